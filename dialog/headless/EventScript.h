@@ -1,0 +1,29 @@
+#pragma once
+// A scripted sequence of events for the headless window system:
+//   click:N        a Click on BT<N> (delivered only while that button is visible)
+//   tick, tick*K   timer ticks (delivered only while TIMER runs)
+//   deliver:C:E    a raw delivery of control C and event E (decimal or 0x-hex, or a
+//                  control's design name), whatever the timer state
+//   open           open the form once more
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zortana::dialog {
+
+struct ScriptEvent {
+  enum class Kind { Click, Tick, Deliver, Open } kind;
+  std::int32_t a = 0;  // button number, tick count or control identifier
+  std::int32_t b = 0;  // event identifier
+};
+
+struct EventScript {
+  std::vector<ScriptEvent> events;
+};
+
+// Parses a comma-separated list; on failure the error names the bad token.
+std::optional<EventScript> parse_event_script(std::string_view list, std::string* error);
+
+}  // namespace zortana::dialog

@@ -1,0 +1,52 @@
+#include "dialog/headless/ScriptedWindowSystem.h"
+
+namespace zortana::dialog {
+namespace {
+
+constexpr std::array<Control, 3> kButtons{Control::BT1, Control::BT2, Control::BT3};
+
+}  // namespace
+
+ModalEnd ScriptedWindowSystem::run(FormEvents& events) {
+  closed_ = false;
+  while (!closed_ && next_ < script_.events.size()) {
+    const ScriptEvent& e = script_.events[next_];
+    if (e.kind == ScriptEvent::Kind::Open) {
+      if (!events.is_open()) break;  // the host opens the form again
+      ++next_;                       // already open: nothing to do
+      continue;
+    }
+    ++next_;
+    switch (e.kind) {
+      case ScriptEvent::Kind::Click: {
+        const Control button = kButtons[std::size_t(e.a - 1)];
+        if (model_ != nullptr && model_->state(button).visible) {
+          events.deliver(control_id(button), kEventClick);
+        }
+        break;
+      }
+      case ScriptEvent::Kind::Tick:
+        for (std::int32_t k = 0; k < e.a && !closed_; ++k) {
+          events.deliver(control_id(Control::TIMER), kEventTick);
+        }
+        break;
+      case ScriptEvent::Kind::Deliver:
+        events.deliver_raw(e.a, e.b);
+        break;
+      case ScriptEvent::Kind::Open: break;
+    }
+  }
+  return closed_ ? ModalEnd::Deactivated : ModalEnd::ScriptEnded;
+}
+
+ModalEnd ScriptedWindowSystem::play(FormRuntime& runtime, ScriptedWindowSystem& window) {
+  ModalEnd end = runtime.do_modal();
+  while (window.next_ < window.script_.events.size()) {
+    const bool reopen = window.script_.events[window.next_].kind == ScriptEvent::Kind::Open;
+    ++window.next_;
+    if (reopen && !runtime.is_open()) end = runtime.do_modal();
+  }
+  return end;
+}
+
+}  // namespace zortana::dialog
