@@ -1,0 +1,67 @@
+#include "cli/BackendChoice.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "dialog/headless/ScriptedWindowSystem.h"
+#if ZORTANA_HAVE_QT
+#include "dialog/qt/QtWindowSystem.h"
+#endif
+#if ZORTANA_HAVE_TTY
+#include "dialog/tty/TtyWindowSystem.h"
+#endif
+
+namespace zortana::cli {
+
+std::optional<Backend> parse_backend(std::string_view name) {
+  if (name == "headless") return Backend::Headless;
+  if (name == "qt") return Backend::Qt;
+  if (name == "tty") return Backend::Tty;
+  return std::nullopt;
+}
+
+std::string_view backend_name(Backend b) {
+  switch (b) {
+    case Backend::Qt: return "qt";
+    case Backend::Tty: return "tty";
+    default: return "headless";
+  }
+}
+
+bool backend_built(Backend b) {
+  switch (b) {
+    case Backend::Qt: return ZORTANA_HAVE_QT != 0;
+    case Backend::Tty: return ZORTANA_HAVE_TTY != 0;
+    default: return true;
+  }
+}
+
+Backend default_backend() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool has_display = (display != nullptr && *display != '\0') ||
+                           (wayland != nullptr && *wayland != '\0');
+  if (has_display && backend_built(Backend::Qt)) return Backend::Qt;
+  if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && backend_built(Backend::Tty)) {
+    return Backend::Tty;
+  }
+  return Backend::Headless;
+}
+
+std::unique_ptr<dialog::WindowSystem> make_window_system(Backend b,
+                                                         const dialog::WindowOptions& options,
+                                                         dialog::EventScript script) {
+  (void)options;
+  switch (b) {
+#if ZORTANA_HAVE_QT
+    case Backend::Qt: return dialog::make_qt_window_system(options);
+#endif
+#if ZORTANA_HAVE_TTY
+    case Backend::Tty: return dialog::make_tty_window_system(options);
+#endif
+    default: return std::make_unique<dialog::ScriptedWindowSystem>(std::move(script));
+  }
+}
+
+}  // namespace zortana::cli
