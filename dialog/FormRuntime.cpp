@@ -119,17 +119,14 @@ std::int32_t FormRuntime::carry_out(OperationRecord op) {
   if (!refused && op.op == Operation::SetFocus && !model_.state(op.control).visible) {
     // A focus request on a hidden control is accepted and changes nothing.
   } else if (!refused) {
-    const ControlState before = model_.state(op.control);
-    const FormPlacement placement = model_.placement();
-    const auto focus = model_.focus();
+    const bool windowed = window_ != nullptr && op.op != Operation::Deactivate;
+    // A window may refuse what the model accepts; the model then keeps its state.
+    const DialogModel before = windowed ? model_ : DialogModel{};
     commit(op);
     if (op.op == Operation::CheckValueGet) op.result = model_.state(op.control).check;
-    const bool windowed = window_ != nullptr && op.op != Operation::Deactivate;
     if (windowed && !window_->apply(op, model_)) {
       refused = true;
-      model_.state(op.control) = before;
-      model_.placement() = placement;
-      model_.set_focus(focus);
+      model_ = before;
       op.result.reset();
     }
   }

@@ -27,7 +27,7 @@ class FormObserver {
   virtual void on_modal_end(ModalEnd) {}
 };
 
-class FormRuntime final : public FormEvents {
+class FormRuntime final : public FormEvents, public OperationTarget {
  public:
   explicit FormRuntime(EntryPoint entry, WindowSystem* window = nullptr);
   FormRuntime(const FormRuntime&) = delete;
@@ -48,9 +48,9 @@ class FormRuntime final : public FormEvents {
   // The calls the procedures make, through the runtime services.
   std::int32_t invoke(Control c, const OperationDescriptor& d, std::int32_t kind,
                       std::int32_t result_type, void* result, std::int32_t argc,
-                      std::int32_t arg_type, const void* arg);
-  std::int32_t check_get(Control c, std::int16_t* state);
-  std::int32_t check_set(Control c, const std::int16_t* state);
+                      std::int32_t arg_type, const void* arg) override;
+  std::int32_t check_get(Control c, std::int16_t* state) override;
+  std::int32_t check_set(Control c, const std::int16_t* state) override;
 
   const DialogModel& model() const { return model_; }
   RefusalRules& refusals() { return refusals_; }

@@ -5,14 +5,27 @@
 #include <cstdint>
 
 #include "dialog/Control.h"
+#include "dialog/Operation.h"
 
 namespace zortana::dialog {
 
-class FormRuntime;
+// What carries out the operations addressed to a form object: the form runtime,
+// or a stand-in in tests.
+class OperationTarget {
+ public:
+  virtual std::int32_t invoke(Control c, const OperationDescriptor& d, std::int32_t kind,
+                              std::int32_t result_type, void* result, std::int32_t argc,
+                              std::int32_t arg_type, const void* arg) = 0;
+  virtual std::int32_t check_get(Control c, std::int16_t* state) = 0;
+  virtual std::int32_t check_set(Control c, const std::int16_t* state) = 0;
 
-// One form or control object of an open form runtime.
+ protected:
+  ~OperationTarget() = default;
+};
+
+// One form or control object of an open form.
 struct FormObject {
-  FormRuntime* runtime = nullptr;
+  OperationTarget* runtime = nullptr;
   Control control = Control::Form;
 };
 
