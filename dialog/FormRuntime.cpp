@@ -1,5 +1,6 @@
 #include "dialog/FormRuntime.h"
 
+#include <optional>
 #include <string_view>
 
 #include "record/Cp1252.h"
@@ -121,12 +122,13 @@ std::int32_t FormRuntime::carry_out(OperationRecord op) {
   } else if (!refused) {
     const bool windowed = window_ != nullptr && op.op != Operation::Deactivate;
     // A window may refuse what the model accepts; the model then keeps its state.
-    const DialogModel before = windowed ? model_ : DialogModel{};
+    std::optional<DialogModel> before;
+    if (windowed) before = model_;
     commit(op);
     if (op.op == Operation::CheckValueGet) op.result = model_.state(op.control).check;
     if (windowed && !window_->apply(op, model_)) {
       refused = true;
-      model_ = before;
+      model_ = *before;
       op.result.reset();
     }
   }
