@@ -46,7 +46,7 @@ class EngineTest : public ::testing::Test {
   }
   std::int16_t get(record::Field f) const { return rec.integer(f); }
 
-  // Opens the form (operations logged from here on) and clears reports of earlier runs.
+  // Opens the form; the log keeps the operations of every opening of this test.
   void open() { form.do_modal(); }
   void click(dialog::Control button) { form.deliver(dialog::control_id(button), dialog::kEventClick); }
   void tick() { form.deliver(dialog::control_id(dialog::Control::TIMER), dialog::kEventTick); }
@@ -57,14 +57,27 @@ class EngineTest : public ::testing::Test {
     return out;
   }
 
-  // "Control.Operation" of every logged operation, in order.
+  // Every logged operation as "CONTROL.Operation" or "CONTROL.Operation=arg", in order;
+  // refused ones end in " refused".
   std::vector<std::string> ops() const {
     std::vector<std::string> out;
-    for (const auto& op : form.log()) {
-      out.push_back(std::string(dialog::control_name(op.control)) + "." +
-                    std::string(dialog::info(op.op).name));
-    }
+    for (const auto& op : form.log()) out.push_back(describe(op));
     return out;
+  }
+  // The operations logged since the given position.
+  std::vector<std::string> ops_from(std::size_t first) const {
+    auto all = ops();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(first, all.size())), all.end()};
+  }
+
+  static std::string describe(const dialog::OperationRecord& op) {
+    std::string s = std::string(dialog::control_name(op.control)) + "." +
+                    std::string(dialog::info(op.op).name);
+    if (const auto* t = std::get_if<dialog::TextArgument>(&op.arg)) s += "=" + t->bytes;
+    if (const auto* i = std::get_if<std::int32_t>(&op.arg)) s += "=" + std::to_string(*i);
+    if (op.result) s += "->" + std::to_string(*op.result);
+    if (op.refused) s += " refused";
+    return s;
   }
 
   record::RecordBuffer& bytes;
