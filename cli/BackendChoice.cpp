@@ -23,25 +23,31 @@ std::optional<Backend> parse_backend(std::string_view name) {
 
 std::string_view backend_name(Backend b) {
   switch (b) {
-    case Backend::Qt: return "qt";
-    case Backend::Tty: return "tty";
-    default: return "headless";
+    case Backend::Qt:
+      return "qt";
+    case Backend::Tty:
+      return "tty";
+    default:
+      return "headless";
   }
 }
 
 bool backend_built(Backend b) {
   switch (b) {
-    case Backend::Qt: return ZORTANA_HAVE_QT != 0;
-    case Backend::Tty: return ZORTANA_HAVE_TTY != 0;
-    default: return true;
+    case Backend::Qt:
+      return ZORTANA_HAVE_QT != 0;
+    case Backend::Tty:
+      return ZORTANA_HAVE_TTY != 0;
+    default:
+      return true;
   }
 }
 
 Backend default_backend() {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool has_display = (display != nullptr && *display != '\0') ||
-                           (wayland != nullptr && *wayland != '\0');
+  const bool has_display =
+      (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
   if (has_display && backend_built(Backend::Qt)) return Backend::Qt;
   if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && backend_built(Backend::Tty)) {
     return Backend::Tty;
@@ -55,12 +61,15 @@ std::unique_ptr<dialog::WindowSystem> make_window_system(Backend b,
   (void)options;
   switch (b) {
 #if ZORTANA_HAVE_QT
-    case Backend::Qt: return dialog::make_qt_window_system(options);
+    case Backend::Qt:
+      return dialog::make_qt_window_system(options);
 #endif
 #if ZORTANA_HAVE_TTY
-    case Backend::Tty: return dialog::make_tty_window_system(options);
+    case Backend::Tty:
+      return dialog::make_tty_window_system(options);
 #endif
-    default: return std::make_unique<dialog::ScriptedWindowSystem>(std::move(script));
+    default:
+      return std::make_unique<dialog::ScriptedWindowSystem>(std::move(script));
   }
 }
 

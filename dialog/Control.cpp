@@ -17,6 +17,8 @@ std::optional<Control> control_from_name(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view control_name(Control c) { return design(c).name; }
+std::string_view control_name(Control c) {
+  return design(c).name;
+}
 
 }  // namespace zortana::dialog

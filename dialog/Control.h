@@ -31,8 +31,12 @@ inline constexpr std::int32_t kControlIdBase = 0x7000000;
 // Object table: position 0 is the form, position n + 1 is control n; 1 and 2 unused.
 inline constexpr std::size_t kObjectTableSize = kControlCount + 2;
 
-constexpr std::size_t index_of(Control c) { return std::size_t(c) - 1; }
-constexpr std::int32_t control_id(Control c) { return kControlIdBase + std::int32_t(c); }
+constexpr std::size_t index_of(Control c) {
+  return std::size_t(c) - 1;
+}
+constexpr std::int32_t control_id(Control c) {
+  return kControlIdBase + std::int32_t(c);
+}
 constexpr std::size_t object_table_position(Control c) {
   return c == Control::Form ? 0 : std::size_t(c) + 1;
 }
@@ -42,9 +46,9 @@ std::optional<Control> control_from_name(std::string_view name);
 std::string_view control_name(Control c);
 
 inline constexpr std::array<Control, kControlCount> kAllControls{
-    Control::Form, Control::IMAGEN1, Control::CmShape1, Control::TEXTO2, Control::TEXTO3,
-    Control::BT1,  Control::BT2,     Control::BT3,      Control::TEXTO1, Control::TIMER,
-    Control::TEXTO5, Control::TEXTO4, Control::CHECK1,
+    Control::Form,   Control::IMAGEN1, Control::CmShape1, Control::TEXTO2, Control::TEXTO3,
+    Control::BT1,    Control::BT2,     Control::BT3,      Control::TEXTO1, Control::TIMER,
+    Control::TEXTO5, Control::TEXTO4,  Control::CHECK1,
 };
 
 }  // namespace zortana::dialog

@@ -81,7 +81,9 @@ void FormRuntime::deliver_raw(std::int32_t control_id_value, std::int32_t event_
   entry_(table_.data(), &control_id_value, &event_id, nullptr, nullptr);
 }
 
-void FormRuntime::check_changed(std::int16_t state) { model_.state(Control::CHECK1).check = state; }
+void FormRuntime::check_changed(std::int16_t state) {
+  model_.state(Control::CHECK1).check = state;
+}
 
 std::int32_t FormRuntime::invoke(Control c, const OperationDescriptor& d, std::int32_t kind,
                                  std::int32_t result_type, void* result, std::int32_t argc,
@@ -146,24 +148,49 @@ void FormRuntime::commit(const OperationRecord& op) {
   ControlState& s = model_.state(op.control);
   const std::int32_t value = integer_of(op.arg);
   switch (op.op) {
-    case Operation::Caption: s.caption = text_of(op.arg); break;
-    case Operation::ForeColor: s.fore = Colour(value); break;
-    case Operation::Visible: s.visible = value != 0; break;
-    case Operation::SetFocus: model_.set_focus(op.control); break;
-    case Operation::TipText: s.tip = text_of(op.arg); break;
-    case Operation::TimerEnabled: s.timer_enabled = value != 0; break;
-    case Operation::PictureFile: s.picture = text_of(op.arg); break;
-    case Operation::ImageOption: s.image_option = value != 0; break;
-    case Operation::StartPosition: model_.placement().start_position = value; break;
-    case Operation::FormLeft: model_.placement().left = value; break;
-    case Operation::FormTop: model_.placement().top = value; break;
-    case Operation::CheckValueSet: s.check = static_cast<std::int16_t>(value); break;
+    case Operation::Caption:
+      s.caption = text_of(op.arg);
+      break;
+    case Operation::ForeColor:
+      s.fore = Colour(value);
+      break;
+    case Operation::Visible:
+      s.visible = value != 0;
+      break;
+    case Operation::SetFocus:
+      model_.set_focus(op.control);
+      break;
+    case Operation::TipText:
+      s.tip = text_of(op.arg);
+      break;
+    case Operation::TimerEnabled:
+      s.timer_enabled = value != 0;
+      break;
+    case Operation::PictureFile:
+      s.picture = text_of(op.arg);
+      break;
+    case Operation::ImageOption:
+      s.image_option = value != 0;
+      break;
+    case Operation::StartPosition:
+      model_.placement().start_position = value;
+      break;
+    case Operation::FormLeft:
+      model_.placement().left = value;
+      break;
+    case Operation::FormTop:
+      model_.placement().top = value;
+      break;
+    case Operation::CheckValueSet:
+      s.check = static_cast<std::int16_t>(value);
+      break;
     case Operation::Refresh:
     case Operation::SoundAlert:
     case Operation::SettleForm:
     case Operation::Deactivate:
     case Operation::CheckValueGet:
-    case Operation::Count: break;
+    case Operation::Count:
+      break;
   }
 }
 

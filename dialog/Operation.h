@@ -53,7 +53,9 @@ struct OperationDescriptor {
   std::int32_t marker;
 };
 
-constexpr std::uint8_t kind_bit(ControlKind k) { return std::uint8_t(1u << unsigned(k)); }
+constexpr std::uint8_t kind_bit(ControlKind k) {
+  return std::uint8_t(1u << unsigned(k));
+}
 
 struct OperationInfo {
   Operation op;
@@ -68,10 +70,9 @@ struct OperationInfo {
 inline constexpr std::uint8_t kTexts = kind_bit(ControlKind::Form) | kind_bit(ControlKind::Label) |
                                        kind_bit(ControlKind::PushButton) |
                                        kind_bit(ControlKind::CheckBox);
-inline constexpr std::uint8_t kDrawn = kind_bit(ControlKind::Image) |
-                                       kind_bit(ControlKind::Shape) | kind_bit(ControlKind::Label) |
-                                       kind_bit(ControlKind::PushButton) |
-                                       kind_bit(ControlKind::CheckBox);
+inline constexpr std::uint8_t kDrawn =
+    kind_bit(ControlKind::Image) | kind_bit(ControlKind::Shape) | kind_bit(ControlKind::Label) |
+    kind_bit(ControlKind::PushButton) | kind_bit(ControlKind::CheckBox);
 inline constexpr std::uint8_t kFocusable =
     kind_bit(ControlKind::PushButton) | kind_bit(ControlKind::CheckBox);
 inline constexpr std::uint8_t kFormOnly = kind_bit(ControlKind::Form);
@@ -81,44 +82,133 @@ inline constexpr std::int32_t kOwn = 0;
 
 // One row per operation, in the order of the enum.
 inline constexpr std::array<OperationInfo, std::size_t(Operation::Count)> kOperations{{
-    {Operation::Caption, "Caption", {-518, kCommon}, InvokeKind::Set, kResultNone, ArgType::Text,
+    {Operation::Caption,
+     "Caption",
+     {-518, kCommon},
+     InvokeKind::Set,
+     kResultNone,
+     ArgType::Text,
      kTexts},
-    {Operation::ForeColor, "ForeColor", {-513, kCommon}, InvokeKind::Set, kResultNone,
-     ArgType::Integer, kTexts},
-    {Operation::Refresh, "Refresh", {-550, kCommon}, InvokeKind::Call, kResultNone, ArgType::None,
+    {Operation::ForeColor,
+     "ForeColor",
+     {-513, kCommon},
+     InvokeKind::Set,
+     kResultNone,
+     ArgType::Integer,
+     kTexts},
+    {Operation::Refresh,
+     "Refresh",
+     {-550, kCommon},
+     InvokeKind::Call,
+     kResultNone,
+     ArgType::None,
      kDrawn | kFormOnly},
-    {Operation::Visible, "Visible", {std::int32_t(0x80010007u), kCommon}, InvokeKind::Set,
-     kResultNone, ArgType::Boolean, kDrawn},
-    {Operation::SetFocus, "SetFocus", {std::int32_t(0x80012000u), kCommon}, InvokeKind::Call,
-     kResultNone, ArgType::None, kFocusable},
-    {Operation::TipText, "TipText", {std::int32_t(0x80011019u), kCommon}, InvokeKind::Set,
-     kResultNone, ArgType::Text, kDrawn},
-    {Operation::TimerEnabled, "TimerEnabled", {0x6000001, kOwn}, InvokeKind::Set, kResultNone,
-     ArgType::Boolean, kind_bit(ControlKind::Timer)},
-    {Operation::PictureFile, "PictureFile", {0x7000001, kOwn}, InvokeKind::Set, kResultNone,
-     ArgType::Text, kind_bit(ControlKind::Image)},
-    {Operation::ImageOption, "ImageOption", {0x7000007, kOwn}, InvokeKind::Set, kResultNone,
-     ArgType::Boolean, kind_bit(ControlKind::Image)},
-    {Operation::StartPosition, "StartPosition", {0x7000006, kOwn}, InvokeKind::Set, kResultNone,
-     ArgType::Integer, kFormOnly},
-    {Operation::FormLeft, "FormLeft", {0x700000a, kOwn}, InvokeKind::Set, kResultNone,
-     ArgType::Integer, kFormOnly},
-    {Operation::FormTop, "FormTop", {0x700000b, kOwn}, InvokeKind::Set, kResultNone,
-     ArgType::Integer, kFormOnly},
-    {Operation::SoundAlert, "SoundAlert", {0x7000203, kOwn}, InvokeKind::Call, kResultBooleanByRef,
-     ArgType::SoundInteger, kFormOnly},
-    {Operation::SettleForm, "SettleForm", {0x7000214, kOwn}, InvokeKind::Call, kResultNone,
-     ArgType::None, kFormOnly},
-    {Operation::Deactivate, "Deactivate", {0x700020e, kOwn}, InvokeKind::Call, kResultBooleanByRef,
-     ArgType::None, kFormOnly},
-    {Operation::CheckValueGet, "CheckValue.get", {0, 0}, InvokeKind::Read, kResultNone,
-     ArgType::CheckState, kind_bit(ControlKind::CheckBox)},
-    {Operation::CheckValueSet, "CheckValue.set", {0, 0}, InvokeKind::Write, kResultNone,
-     ArgType::CheckState, kind_bit(ControlKind::CheckBox)},
+    {Operation::Visible,
+     "Visible",
+     {std::int32_t(0x80010007u), kCommon},
+     InvokeKind::Set,
+     kResultNone,
+     ArgType::Boolean,
+     kDrawn},
+    {Operation::SetFocus,
+     "SetFocus",
+     {std::int32_t(0x80012000u), kCommon},
+     InvokeKind::Call,
+     kResultNone,
+     ArgType::None,
+     kFocusable},
+    {Operation::TipText,
+     "TipText",
+     {std::int32_t(0x80011019u), kCommon},
+     InvokeKind::Set,
+     kResultNone,
+     ArgType::Text,
+     kDrawn},
+    {Operation::TimerEnabled,
+     "TimerEnabled",
+     {0x6000001, kOwn},
+     InvokeKind::Set,
+     kResultNone,
+     ArgType::Boolean,
+     kind_bit(ControlKind::Timer)},
+    {Operation::PictureFile,
+     "PictureFile",
+     {0x7000001, kOwn},
+     InvokeKind::Set,
+     kResultNone,
+     ArgType::Text,
+     kind_bit(ControlKind::Image)},
+    {Operation::ImageOption,
+     "ImageOption",
+     {0x7000007, kOwn},
+     InvokeKind::Set,
+     kResultNone,
+     ArgType::Boolean,
+     kind_bit(ControlKind::Image)},
+    {Operation::StartPosition,
+     "StartPosition",
+     {0x7000006, kOwn},
+     InvokeKind::Set,
+     kResultNone,
+     ArgType::Integer,
+     kFormOnly},
+    {Operation::FormLeft,
+     "FormLeft",
+     {0x700000a, kOwn},
+     InvokeKind::Set,
+     kResultNone,
+     ArgType::Integer,
+     kFormOnly},
+    {Operation::FormTop,
+     "FormTop",
+     {0x700000b, kOwn},
+     InvokeKind::Set,
+     kResultNone,
+     ArgType::Integer,
+     kFormOnly},
+    {Operation::SoundAlert,
+     "SoundAlert",
+     {0x7000203, kOwn},
+     InvokeKind::Call,
+     kResultBooleanByRef,
+     ArgType::SoundInteger,
+     kFormOnly},
+    {Operation::SettleForm,
+     "SettleForm",
+     {0x7000214, kOwn},
+     InvokeKind::Call,
+     kResultNone,
+     ArgType::None,
+     kFormOnly},
+    {Operation::Deactivate,
+     "Deactivate",
+     {0x700020e, kOwn},
+     InvokeKind::Call,
+     kResultBooleanByRef,
+     ArgType::None,
+     kFormOnly},
+    {Operation::CheckValueGet,
+     "CheckValue.get",
+     {0, 0},
+     InvokeKind::Read,
+     kResultNone,
+     ArgType::CheckState,
+     kind_bit(ControlKind::CheckBox)},
+    {Operation::CheckValueSet,
+     "CheckValue.set",
+     {0, 0},
+     InvokeKind::Write,
+     kResultNone,
+     ArgType::CheckState,
+     kind_bit(ControlKind::CheckBox)},
 }};
 
-constexpr const OperationInfo& info(Operation op) { return kOperations[std::size_t(op)]; }
-constexpr const OperationDescriptor& descriptor(Operation op) { return info(op).descriptor; }
+constexpr const OperationInfo& info(Operation op) {
+  return kOperations[std::size_t(op)];
+}
+constexpr const OperationDescriptor& descriptor(Operation op) {
+  return info(op).descriptor;
+}
 
 constexpr bool operations_in_enum_order() {
   for (std::size_t i = 0; i < kOperations.size(); ++i) {
@@ -132,6 +222,8 @@ static_assert(operations_in_enum_order());
 std::optional<Operation> find_operation(const OperationDescriptor& d, InvokeKind kind,
                                         ControlKind control_kind);
 std::optional<Operation> operation_from_name(std::string_view name);
-constexpr bool applies(Operation op, ControlKind k) { return (info(op).applies_to & kind_bit(k)) != 0; }
+constexpr bool applies(Operation op, ControlKind k) {
+  return (info(op).applies_to & kind_bit(k)) != 0;
+}
 
 }  // namespace zortana::dialog

@@ -12,8 +12,13 @@ const ConstantArea kConstants{
     0,
     runtime::kServices,
     {},
-    {1, runtime::kRecordAddressPosition, kRecordNamePosition, std::uint32_t(record::kRecordLength),
-     10, {'W', 'K', '_', 'Z', 'O', 'R', 'T', 'A', 'N', 'A'}, 0},
+    {1,
+     runtime::kRecordAddressPosition,
+     kRecordNamePosition,
+     std::uint32_t(record::kRecordLength),
+     10,
+     {'W', 'K', '_', 'Z', 'O', 'R', 'T', 'A', 'N', 'A'},
+     0},
 };
 
 // Names procedures for the runtime's failure reports and guard refusals.
@@ -43,7 +48,11 @@ const runtime::ProgramDescriptor kProgram{"F-ZOR", sizeof(DeliveryFrame),
 
 }  // namespace
 
-const ConstantArea& constant_area() { return kConstants; }
-const runtime::ProgramDescriptor& program_descriptor() { return kProgram; }
+const ConstantArea& constant_area() {
+  return kConstants;
+}
+const runtime::ProgramDescriptor& program_descriptor() {
+  return kProgram;
+}
 
 }  // namespace zortana::events

@@ -4,8 +4,8 @@
 #include "events/DeliveryFrame.h"
 #include "events/ReportFailure.h"
 #include "events/RoutingTable.h"
-#include "events/StaticArea.h"
 #include "events/Statements.h"
+#include "events/StaticArea.h"
 #include "procedures/Procedures.h"
 
 namespace zortana::events {
@@ -16,12 +16,18 @@ constexpr std::uint8_t kInitialised = 4;
 
 ProcedureBody body_of(Procedure p) {
   switch (p) {
-    case Procedure::OnOpened: return &procedures::OnOpened;
-    case Procedure::OnBt1Click: return &procedures::OnBt1Click;
-    case Procedure::OnBt2Click: return &procedures::OnBt2Click;
-    case Procedure::OnBt3Click: return &procedures::OnBt3Click;
-    case Procedure::OnTimer: return &procedures::OnTimer;
-    default: return nullptr;
+    case Procedure::OnOpened:
+      return &procedures::OnOpened;
+    case Procedure::OnBt1Click:
+      return &procedures::OnBt1Click;
+    case Procedure::OnBt2Click:
+      return &procedures::OnBt2Click;
+    case Procedure::OnBt3Click:
+      return &procedures::OnBt3Click;
+    case Procedure::OnTimer:
+      return &procedures::OnTimer;
+    default:
+      return nullptr;
   }
 }
 

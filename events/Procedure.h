@@ -21,6 +21,8 @@ enum class Procedure : std::uint8_t {
 inline constexpr std::array<std::string_view, std::size_t(Procedure::Count)> kProcedureNames{
     "F-ZOR", "OnBt3Click", "OnBt2Click", "OnBt1Click", "OnTimer", "VACIAR", "OnOpened"};
 
-constexpr std::string_view procedure_name(Procedure p) { return kProcedureNames[std::size_t(p)]; }
+constexpr std::string_view procedure_name(Procedure p) {
+  return kProcedureNames[std::size_t(p)];
+}
 
 }  // namespace zortana::events

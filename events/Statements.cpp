@@ -12,7 +12,9 @@ namespace {
 using dialog::ArgType;
 using dialog::InvokeKind;
 
-const runtime::ServiceTable& services() { return constant_area().imports; }
+const runtime::ServiceTable& services() {
+  return constant_area().imports;
+}
 
 // Puts a text at the start of the text area, spaces after it.
 const char* text_argument(std::span<const char> value) {
@@ -53,8 +55,8 @@ void Statements::set_boolean(dialog::Control c, dialog::Operation op, std::int16
   ArgumentBlocks& a = static_area().args;
   a.boolean = word;
   tested(services().invoke_by_id(object(c), &dialog::descriptor(op), std::int32_t(InvokeKind::Set),
-                                 dialog::kResultNone, nullptr, 0, 1,
-                                 std::int32_t(ArgType::Boolean), &a.boolean),
+                                 dialog::kResultNone, nullptr, 0, 1, std::int32_t(ArgType::Boolean),
+                                 &a.boolean),
          statement);
 }
 
@@ -63,26 +65,24 @@ void Statements::set_integer(dialog::Control c, dialog::Operation op, std::int32
   ArgumentBlocks& a = static_area().args;
   a.integer = value;
   tested(services().invoke_by_id(object(c), &dialog::descriptor(op), std::int32_t(InvokeKind::Set),
-                                 dialog::kResultNone, nullptr, 0, 1,
-                                 std::int32_t(ArgType::Integer), &a.integer),
+                                 dialog::kResultNone, nullptr, 0, 1, std::int32_t(ArgType::Integer),
+                                 &a.integer),
          statement);
 }
 
 void Statements::call(dialog::Control c, dialog::Operation op, std::uint32_t statement) {
-  tested(services().invoke_by_id(object(c), &dialog::descriptor(op),
-                                 std::int32_t(InvokeKind::Call), dialog::kResultNone, nullptr, 0,
-                                 0, 0, nullptr),
+  tested(services().invoke_by_id(object(c), &dialog::descriptor(op), std::int32_t(InvokeKind::Call),
+                                 dialog::kResultNone, nullptr, 0, 0, 0, nullptr),
          statement);
 }
 
 void Statements::sound_alert(std::int32_t kind, std::uint32_t statement) {
   ArgumentBlocks& a = static_area().args;
   a.integer = kind;
-  tested(services().invoke_by_id(object(dialog::Control::Form),
-                                 &dialog::descriptor(dialog::Operation::SoundAlert),
-                                 std::int32_t(InvokeKind::Call), dialog::kResultBooleanByRef,
-                                 &a.sound_result, 0, 1, std::int32_t(ArgType::SoundInteger),
-                                 &a.integer),
+  tested(services().invoke_by_id(
+             object(dialog::Control::Form), &dialog::descriptor(dialog::Operation::SoundAlert),
+             std::int32_t(InvokeKind::Call), dialog::kResultBooleanByRef, &a.sound_result, 0, 1,
+             std::int32_t(ArgType::SoundInteger), &a.integer),
          statement);
 }
 

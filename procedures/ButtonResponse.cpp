@@ -28,8 +28,14 @@ void respond(Statements& s, const ClickRow& row) {
 
 }  // namespace
 
-void OnBt1Click(Statements& s) { respond(s, {1, 143, 151}); }
-void OnBt2Click(Statements& s) { respond(s, {2, 121, 129}); }
-void OnBt3Click(Statements& s) { respond(s, {3, 99, 107}); }
+void OnBt1Click(Statements& s) {
+  respond(s, {1, 143, 151});
+}
+void OnBt2Click(Statements& s) {
+  respond(s, {2, 121, 129});
+}
+void OnBt3Click(Statements& s) {
+  respond(s, {3, 99, 107});
+}
 
 }  // namespace zortana::procedures

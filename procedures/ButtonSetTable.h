@@ -29,14 +29,22 @@ enum class CaptionSource : std::uint8_t {
 // The fixed Spanish captions, Windows-1252 ("í" is byte 237).
 constexpr std::string_view standard_caption(CaptionSource c) {
   switch (c) {
-    case CaptionSource::Aceptar: return "&Aceptar";
-    case CaptionSource::Cancelar: return "Cance&lar";
-    case CaptionSource::Abortar: return "&Abortar";
-    case CaptionSource::Ignorar: return "&Ignorar";
-    case CaptionSource::Si: return "&S\xED";
-    case CaptionSource::No: return "&No";
-    case CaptionSource::Reintentar: return "&Reintentar";
-    default: return {};
+    case CaptionSource::Aceptar:
+      return "&Aceptar";
+    case CaptionSource::Cancelar:
+      return "Cance&lar";
+    case CaptionSource::Abortar:
+      return "&Abortar";
+    case CaptionSource::Ignorar:
+      return "&Ignorar";
+    case CaptionSource::Si:
+      return "&S\xED";
+    case CaptionSource::No:
+      return "&No";
+    case CaptionSource::Reintentar:
+      return "&Reintentar";
+    default:
+      return {};
   }
 }
 
@@ -48,7 +56,7 @@ constexpr record::Field custom_field(CaptionSource c) {
 
 struct ButtonStep {
   dialog::Control button;
-  CaptionSource caption;          // None: Visible only (set 6 hides again)
+  CaptionSource caption;  // None: Visible only (set 6 hides again)
   std::uint32_t visible_statement;
   std::uint32_t caption_statement;
 };
@@ -63,8 +71,11 @@ using dialog::Control;
 using C = CaptionSource;
 
 constexpr ButtonSetRow kHideAll(std::uint32_t first) {
-  return {0, 3, {{{Control::BT1, C::None, first, 0}, {Control::BT2, C::None, first + 1, 0},
-                  {Control::BT3, C::None, first + 2, 0}}}};
+  return {0,
+          3,
+          {{{Control::BT1, C::None, first, 0},
+            {Control::BT2, C::None, first + 1, 0},
+            {Control::BT3, C::None, first + 2, 0}}}};
 }
 constexpr ButtonSetRow one(C a, std::uint32_t v) {
   return {1, 1, {{{Control::BT1, a, v, v + 1}, {}, {}}}};
@@ -73,8 +84,11 @@ constexpr ButtonSetRow two(C a, C b, std::uint32_t v) {
   return {1, 2, {{{Control::BT1, a, v, v + 2}, {Control::BT2, b, v + 1, v + 3}, {}}}};
 }
 constexpr ButtonSetRow three(C a, C b, C c, std::uint32_t v) {
-  return {1, 3, {{{Control::BT1, a, v, v + 3}, {Control::BT2, b, v + 1, v + 4},
-                  {Control::BT3, c, v + 2, v + 5}}}};
+  return {1,
+          3,
+          {{{Control::BT1, a, v, v + 3},
+            {Control::BT2, b, v + 1, v + 4},
+            {Control::BT3, c, v + 2, v + 5}}}};
 }
 
 // Rows by BUTTON_SET 0 to 6; statement numbers of the first Visible of each set.

@@ -4,6 +4,8 @@
 namespace zortana::procedures {
 
 // Every opening starts the countdown from its starting values.
-void clear_countdown() { clear(events::static_area().countdown); }
+void clear_countdown() {
+  clear(events::static_area().countdown);
+}
 
 }  // namespace zortana::procedures

@@ -19,12 +19,27 @@ using dialog::Control;
 
 // Rows DEFAULT_BUTTON 1, 2, 3; columns BUTTON_SET 0 to 6.
 inline constexpr std::array<std::array<FocusCell, 7>, 3> kFocusTable{{
-    {{{Control::BT1, 474}, {Control::BT1, 474}, {Control::BT1, 474}, {Control::BT1, 474},
-      {Control::BT1, 474}, {Control::BT1, 474}, {Control::CHECK1, 477}}},
-    {{{Control::BT1, 484}, {Control::BT2, 487}, {Control::BT2, 487}, {Control::BT2, 487},
-      {Control::BT2, 487}, {Control::BT2, 487}, {Control::CHECK1, 490}}},
-    {{{Control::BT1, 497}, {Control::BT1, 497}, {Control::BT3, 500}, {Control::BT3, 500},
-      {Control::BT1, 503}, {Control::BT1, 503}, {Control::CHECK1, 506}}},
+    {{{Control::BT1, 474},
+      {Control::BT1, 474},
+      {Control::BT1, 474},
+      {Control::BT1, 474},
+      {Control::BT1, 474},
+      {Control::BT1, 474},
+      {Control::CHECK1, 477}}},
+    {{{Control::BT1, 484},
+      {Control::BT2, 487},
+      {Control::BT2, 487},
+      {Control::BT2, 487},
+      {Control::BT2, 487},
+      {Control::BT2, 487},
+      {Control::CHECK1, 490}}},
+    {{{Control::BT1, 497},
+      {Control::BT1, 497},
+      {Control::BT3, 500},
+      {Control::BT3, 500},
+      {Control::BT1, 503},
+      {Control::BT1, 503},
+      {Control::CHECK1, 506}}},
 }};
 
 // The SettleForm called when no control takes the focus.
@@ -36,6 +51,8 @@ constexpr std::optional<FocusCell> focus_cell(std::int16_t default_button, std::
 }
 
 // The explicit exit that follows each SetFocus carries the next statement number.
-constexpr std::uint32_t exit_statement(const FocusCell& cell) { return cell.statement + 1; }
+constexpr std::uint32_t exit_statement(const FocusCell& cell) {
+  return cell.statement + 1;
+}
 
 }  // namespace zortana::procedures

@@ -37,9 +37,16 @@ void append_utf8(std::string& out, char32_t cp) {
 // Decodes one UTF-8 sequence at text[i]; returns its length, 0 when malformed.
 std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& cp) {
   const auto b0 = static_cast<unsigned char>(text[i]);
-  std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+  std::size_t len = b0 < 0x80           ? 1
+                    : (b0 >> 5) == 0x6  ? 2
+                    : (b0 >> 4) == 0xE  ? 3
+                    : (b0 >> 3) == 0x1E ? 4
+                                        : 0;
   if (len == 0 || i + len > text.size()) return 0;
-  std::uint32_t v = len == 1 ? b0 : len == 2 ? (b0 & 0x1Fu) : len == 3 ? (b0 & 0x0Fu) : (b0 & 0x07u);
+  std::uint32_t v = len == 1   ? b0
+                    : len == 2 ? (b0 & 0x1Fu)
+                    : len == 3 ? (b0 & 0x0Fu)
+                               : (b0 & 0x07u);
   for (std::size_t k = 1; k < len; ++k) {
     const auto b = static_cast<unsigned char>(text[i + k]);
     if ((b & 0xC0) != 0x80) return 0;

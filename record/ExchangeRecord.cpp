@@ -29,7 +29,9 @@ std::span<const char> ExchangeRecord::text(Field f) const {
   return {reinterpret_cast<const char*>(bytes_ + l.offset), l.length};
 }
 
-bool ExchangeRecord::is_blank(Field f) const { return record::is_blank(text(f)); }
+bool ExchangeRecord::is_blank(Field f) const {
+  return record::is_blank(text(f));
+}
 
 int ExchangeRecord::digit(Field f) const {
   return std::to_integer<int>(bytes_[layout(f).offset]) & 0x0F;

@@ -80,7 +80,9 @@ inline constexpr std::array<FieldLayout, std::size_t(Field::Count)> kFields{{
     {"ANSWER_TIMEOUT", 573, 2, Encoding::Unsigned},
 }};
 
-constexpr const FieldLayout& layout(Field f) { return kFields[std::size_t(f)]; }
+constexpr const FieldLayout& layout(Field f) {
+  return kFields[std::size_t(f)];
+}
 
 // The declared groups; they have no effect on behaviour, but hosts name them.
 struct GroupLayout {

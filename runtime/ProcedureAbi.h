@@ -27,11 +27,11 @@ struct StatementPosition {
 
 // One procedure's bookkeeping within one delivery.
 struct ActivationRecord {
-  std::uint32_t flags = 0;          // low byte: kRunning, and kRouting on the dispatcher's
-  std::uint32_t return_point = 0;   // statement of the call that started the procedure
+  std::uint32_t flags = 0;         // low byte: kRunning, and kRouting on the dispatcher's
+  std::uint32_t return_point = 0;  // statement of the call that started the procedure
   ActivationRecord* previous = nullptr;
   std::int32_t last_result = 0;
-  std::uint8_t failure_mark = 0;    // set by the runtime when an operation was refused
+  std::uint8_t failure_mark = 0;  // set by the runtime when an operation was refused
   StatementPosition position;
 };
 
@@ -85,7 +85,8 @@ class ProcedureNames {
  public:
   virtual ~ProcedureNames() = default;
   // Name of the procedure that owns the record within the frame.
-  virtual std::string_view name_of(const FrameHeader& frame, const ActivationRecord& record) const = 0;
+  virtual std::string_view name_of(const FrameHeader& frame,
+                                   const ActivationRecord& record) const = 0;
   // Name of the procedure started by the call whose return point this is.
   virtual std::string_view name_at_return_point(std::uint32_t return_point) const = 0;
 };

@@ -10,7 +10,9 @@ ProcedureRuntime& ProcedureRuntime::instance() {
 }
 
 // Reports are kept in storage reserved up front, so a delivery does not allocate.
-ProcedureRuntime::ProcedureRuntime() { reports_.reserve(4096); }
+ProcedureRuntime::ProcedureRuntime() {
+  reports_.reserve(4096);
+}
 
 std::uint8_t ProcedureRuntime::start(ControlBlock& block, std::int32_t later,
                                      const ProgramDescriptor& program,

@@ -12,7 +12,9 @@ std::int32_t marked(std::int32_t status) {
   return status;
 }
 
-bool valid(dialog::ObjectRef object) { return object != nullptr && object->runtime != nullptr; }
+bool valid(dialog::ObjectRef object) {
+  return object != nullptr && object->runtime != nullptr;
+}
 
 }  // namespace
 
@@ -45,8 +47,8 @@ void RtPlanRefuse(ControlBlock& block, std::int32_t code, std::uint32_t return_p
   ProcedureRuntime::instance().refuse(block, code, return_point);
 }
 
-std::int32_t RtPlanHandBack(ControlBlock& block, std::uint8_t token, const std::int32_t* result_pair,
-                            std::int32_t return_code) {
+std::int32_t RtPlanHandBack(ControlBlock& block, std::uint8_t token,
+                            const std::int32_t* result_pair, std::int32_t return_code) {
   return ProcedureRuntime::instance().hand_back(block, token, result_pair, return_code);
 }
 
@@ -58,9 +60,17 @@ void RtRaise(ControlBlock& block, std::int32_t code, ActivationRecord* const* ar
   ProcedureRuntime::instance().raise(block, code, arguments);
 }
 
-std::int32_t RtJob(ControlBlock& /*block*/) { return kStatusOk; }
-std::int32_t RtObject(ControlBlock& /*block*/) { return kStatusOk; }
-std::int32_t RtAttach(std::int32_t /*zero*/, void* const* /*instance*/) { return kStatusOk; }
-std::int32_t RtCleanup() { return kStatusOk; }
+std::int32_t RtJob(ControlBlock& /*block*/) {
+  return kStatusOk;
+}
+std::int32_t RtObject(ControlBlock& /*block*/) {
+  return kStatusOk;
+}
+std::int32_t RtAttach(std::int32_t /*zero*/, void* const* /*instance*/) {
+  return kStatusOk;
+}
+std::int32_t RtCleanup() {
+  return kStatusOk;
+}
 
 }  // namespace zortana::runtime

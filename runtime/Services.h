@@ -23,8 +23,8 @@ std::uint8_t RtPlanStart(ControlBlock& block, std::int32_t later, const ProgramD
                          StaticAreaHeader& static_area, const void* constant_area,
                          FrameHeader& frame, std::int32_t zero);
 void RtPlanRefuse(ControlBlock& block, std::int32_t code, std::uint32_t return_point);
-std::int32_t RtPlanHandBack(ControlBlock& block, std::uint8_t token, const std::int32_t* result_pair,
-                            std::int32_t return_code);
+std::int32_t RtPlanHandBack(ControlBlock& block, std::uint8_t token,
+                            const std::int32_t* result_pair, std::int32_t return_code);
 std::int32_t RtBindExternal(ControlBlock& block, const RecordDescriptor& descriptor);
 void RtRaise(ControlBlock& block, std::int32_t code, ActivationRecord* const* arguments);
 std::int32_t RtJob(ControlBlock& block);
@@ -50,9 +50,8 @@ struct ServiceTable {
   decltype(&RtObject) rt_object;
 };
 
-inline constexpr ServiceTable kServices{&CheckSetValue, &InvokeById,     &CheckGetValue,
-                                        {&RtPlanStart, &RtPlanRefuse, &RtPlanHandBack},
-                                        &RtJob,        &RtBindExternal, &RtRaise,
-                                        &RtObject};
+inline constexpr ServiceTable kServices{
+    &CheckSetValue, &InvokeById,     &CheckGetValue, {&RtPlanStart, &RtPlanRefuse, &RtPlanHandBack},
+    &RtJob,         &RtBindExternal, &RtRaise,       &RtObject};
 
 }  // namespace zortana::runtime

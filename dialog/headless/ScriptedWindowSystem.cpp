@@ -33,7 +33,8 @@ ModalEnd ScriptedWindowSystem::run(FormEvents& events) {
       case ScriptEvent::Kind::Deliver:
         events.deliver_raw(e.a, e.b);
         break;
-      case ScriptEvent::Kind::Open: break;
+      case ScriptEvent::Kind::Open:
+        break;
     }
   }
   return closed_ ? ModalEnd::Deactivated : ModalEnd::ScriptEnded;

@@ -48,12 +48,15 @@ class EngineTest : public ::testing::Test {
 
   // Opens the form; the log keeps the operations of every opening of this test.
   void open() { form.do_modal(); }
-  void click(dialog::Control button) { form.deliver(dialog::control_id(button), dialog::kEventClick); }
+  void click(dialog::Control button) {
+    form.deliver(dialog::control_id(button), dialog::kEventClick);
+  }
   void tick() { form.deliver(dialog::control_id(dialog::Control::TIMER), dialog::kEventTick); }
 
   std::vector<std::uint32_t> reported() const {
     std::vector<std::uint32_t> out;
-    for (const auto& r : runtime::ProcedureRuntime::instance().reports()) out.push_back(r.statement);
+    for (const auto& r : runtime::ProcedureRuntime::instance().reports())
+      out.push_back(r.statement);
     return out;
   }
 
@@ -71,8 +74,8 @@ class EngineTest : public ::testing::Test {
   }
 
   static std::string describe(const dialog::OperationRecord& op) {
-    std::string s = std::string(dialog::control_name(op.control)) + "." +
-                    std::string(dialog::info(op.op).name);
+    std::string s =
+        std::string(dialog::control_name(op.control)) + "." + std::string(dialog::info(op.op).name);
     if (const auto* t = std::get_if<dialog::TextArgument>(&op.arg)) s += "=" + t->bytes;
     if (const auto* i = std::get_if<std::int32_t>(&op.arg)) s += "=" + std::to_string(*i);
     if (op.result) s += "->" + std::to_string(*op.result);

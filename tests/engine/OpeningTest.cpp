@@ -11,10 +11,9 @@ using record::Field;
 using Ops = std::vector<std::string>;
 
 const Ops kReset = {
-    "F-ZOR.Caption=",  "TEXTO1.Caption=", "TEXTO2.Caption=", "TEXTO3.Caption=",
-    "TEXTO4.Caption=", "TEXTO5.Caption=", "BT1.Caption=",    "BT2.Caption=",
-    "BT3.Caption=",    "CHECK1.Caption=", "TEXTO5.Visible=0", "BT1.Visible=0",
-    "BT2.Visible=0",   "BT3.Visible=0",  "CHECK1.Visible=0",
+    "F-ZOR.Caption=",   "TEXTO1.Caption=", "TEXTO2.Caption=", "TEXTO3.Caption=", "TEXTO4.Caption=",
+    "TEXTO5.Caption=",  "BT1.Caption=",    "BT2.Caption=",    "BT3.Caption=",    "CHECK1.Caption=",
+    "TEXTO5.Visible=0", "BT1.Visible=0",   "BT2.Visible=0",   "BT3.Visible=0",   "CHECK1.Visible=0",
 };
 
 Ops concat(std::initializer_list<Ops> parts) {
@@ -94,7 +93,13 @@ TEST_F(EngineTest, PlacementByMode) {
       {2, 0, 0, {"F-ZOR.StartPosition=2"}, 2, 0, 0},
       {3, 0, -5, {"F-ZOR.StartPosition=3"}, 3, 0, -5},
       {4, 0, -5, {"F-ZOR.StartPosition=4", "F-ZOR.FormLeft=200", "F-ZOR.FormTop=300"}, 4, 200, 300},
-      {4, -7, 450, {"F-ZOR.StartPosition=4", "F-ZOR.FormLeft=200", "F-ZOR.FormTop=450"}, 4, 200, 450},
+      {4,
+       -7,
+       450,
+       {"F-ZOR.StartPosition=4", "F-ZOR.FormLeft=200", "F-ZOR.FormTop=450"},
+       4,
+       200,
+       450},
       {4, 1, 1, {"F-ZOR.StartPosition=4", "F-ZOR.FormLeft=1", "F-ZOR.FormTop=1"}, 4, 1, 1},
       {5, 0, 0, {"F-ZOR.StartPosition=1"}, 1, 0, 0},
       {7, 9, 9, {"F-ZOR.StartPosition=1"}, 1, 9, 9},
@@ -133,8 +138,8 @@ TEST_F(EngineTest, TitleAndLinesArePassedWhole) {
   set_text(Field::LINE_3, "tres");
   open();
   EXPECT_EQ(between(ops(), "F-ZOR.Caption=A", "TEXTO4"),
-            (Ops{"F-ZOR.Caption=Aviso", "TEXTO1.Caption=uno", "TEXTO2.Caption=",
-                 "TEXTO3.Caption=tres", "TEXTO4.Caption="}));
+            (Ops{"F-ZOR.Caption=Aviso", "TEXTO1.Caption=uno",
+                 "TEXTO2.Caption=", "TEXTO3.Caption=tres", "TEXTO4.Caption="}));
 }
 
 TEST_F(EngineTest, AlertSoundByKind) {
@@ -144,10 +149,9 @@ TEST_F(EngineTest, AlertSoundByKind) {
     std::uint32_t statement;
   };
   const Case cases[] = {
-      {0, 1, std::nullopt, 0}, {2, 1, std::nullopt, 0}, {-1, 1, std::nullopt, 0},
-      {1, 0, 0, 285},          {1, 1, 64, 290},         {1, 2, 32, 295},
-      {1, 3, 48, 300},         {1, 4, 16, 305},         {1, 5, 0, 310},
-      {1, -1, 0, 310},
+      {0, 1, std::nullopt, 0}, {2, 1, std::nullopt, 0}, {-1, 1, std::nullopt, 0}, {1, 0, 0, 285},
+      {1, 1, 64, 290},         {1, 2, 32, 295},         {1, 3, 48, 300},          {1, 4, 16, 305},
+      {1, 5, 0, 310},          {1, -1, 0, 310},
   };
   for (const auto& c : cases) {
     bytes = record::blank_record();
@@ -158,8 +162,8 @@ TEST_F(EngineTest, AlertSoundByKind) {
     runtime::ProcedureRuntime::instance().clear_reports();
     open();
     const Ops all = ops();
-    const auto sounds = std::count_if(all.begin(), all.end(),
-                                      [](const std::string& s) { return s.starts_with("F-ZOR.Sound"); });
+    const auto sounds = std::count_if(
+        all.begin(), all.end(), [](const std::string& s) { return s.starts_with("F-ZOR.Sound"); });
     EXPECT_EQ(sounds, c.beep ? 1 : 0) << c.on << "/" << c.kind;
     if (c.beep) {
       EXPECT_EQ(all[22], "F-ZOR.SoundAlert=" + std::to_string(*c.beep) + " refused");
@@ -178,22 +182,34 @@ struct ButtonCase {
 TEST_F(EngineTest, ButtonSetsInBothBranches) {
   const ButtonCase cases[] = {
       {false, 0, {"BT1.Visible=1", "BT1.Caption=&Aceptar"}},
-      {false, 1, {"BT1.Visible=1", "BT2.Visible=1", "BT1.Caption=&Aceptar", "BT2.Caption=Cance&lar"}},
-      {false, 2, {"BT1.Visible=1", "BT2.Visible=1", "BT3.Visible=1", "BT1.Caption=&Abortar",
-                  "BT2.Caption=&Ignorar", "BT3.Caption=Cance&lar"}},
-      {false, 3, {"BT1.Visible=1", "BT2.Visible=1", "BT3.Visible=1", "BT1.Caption=&S\xED",
-                  "BT2.Caption=&No", "BT3.Caption=Cance&lar"}},
+      {false,
+       1,
+       {"BT1.Visible=1", "BT2.Visible=1", "BT1.Caption=&Aceptar", "BT2.Caption=Cance&lar"}},
+      {false,
+       2,
+       {"BT1.Visible=1", "BT2.Visible=1", "BT3.Visible=1", "BT1.Caption=&Abortar",
+        "BT2.Caption=&Ignorar", "BT3.Caption=Cance&lar"}},
+      {false,
+       3,
+       {"BT1.Visible=1", "BT2.Visible=1", "BT3.Visible=1", "BT1.Caption=&S\xED", "BT2.Caption=&No",
+        "BT3.Caption=Cance&lar"}},
       {false, 4, {"BT1.Visible=1", "BT2.Visible=1", "BT1.Caption=&S\xED", "BT2.Caption=&No"}},
-      {false, 5, {"BT1.Visible=1", "BT2.Visible=1", "BT1.Caption=&Reintentar", "BT2.Caption=Cance&lar"}},
+      {false,
+       5,
+       {"BT1.Visible=1", "BT2.Visible=1", "BT1.Caption=&Reintentar", "BT2.Caption=Cance&lar"}},
       {false, 6, {"BT1.Visible=0", "BT2.Visible=0", "BT3.Visible=0"}},
       {false, 7, {}},
       {false, -1, {}},
       {true, 0, {"BT1.Visible=1", "BT1.Caption=Dos"}},
       {true, 1, {"BT1.Visible=1", "BT2.Visible=1", "BT1.Caption=Dos", "BT2.Caption=Tres"}},
-      {true, 2, {"BT1.Visible=1", "BT2.Visible=1", "BT3.Visible=1", "BT1.Caption=Uno",
-                 "BT2.Caption=Dos", "BT3.Caption=Tres"}},
-      {true, 3, {"BT1.Visible=1", "BT2.Visible=1", "BT3.Visible=1", "BT1.Caption=Uno",
-                 "BT2.Caption=Dos", "BT3.Caption=Tres"}},
+      {true,
+       2,
+       {"BT1.Visible=1", "BT2.Visible=1", "BT3.Visible=1", "BT1.Caption=Uno", "BT2.Caption=Dos",
+        "BT3.Caption=Tres"}},
+      {true,
+       3,
+       {"BT1.Visible=1", "BT2.Visible=1", "BT3.Visible=1", "BT1.Caption=Uno", "BT2.Caption=Dos",
+        "BT3.Caption=Tres"}},
       {true, 4, {"BT1.Visible=1", "BT2.Visible=1", "BT1.Caption=Dos", "BT2.Caption=Tres"}},
       {true, 5, {"BT1.Visible=1", "BT2.Visible=1", "BT1.Caption=Dos", "BT2.Caption=Tres"}},
       {true, 6, {"BT1.Visible=0", "BT2.Visible=0", "BT3.Visible=0"}},
@@ -288,11 +304,20 @@ TEST_F(EngineTest, TipsAndCheckBox) {
   const std::string tip_check = "CHECK1.TipText=marca";
   const Case cases[] = {
       {"", '1', {tip_check}},
-      {"Ver", '0', {"CHECK1.Visible=1", "CHECK1.Caption=Ver", "CHECK1.CheckValue.set=0", tip_check}},
-      {"Ver", '7', {"CHECK1.Visible=1", "CHECK1.Caption=Ver", "CHECK1.CheckValue.set=1", tip_check}},
-      {"Ver", ' ', {"CHECK1.Visible=1", "CHECK1.Caption=Ver", "CHECK1.CheckValue.set=0", tip_check}},
-      {"Ver", 'A', {"CHECK1.Visible=1", "CHECK1.Caption=Ver", "CHECK1.CheckValue.set=1", tip_check}},
-      {std::string(19, ' ') + "z", 'P',
+      {"Ver",
+       '0',
+       {"CHECK1.Visible=1", "CHECK1.Caption=Ver", "CHECK1.CheckValue.set=0", tip_check}},
+      {"Ver",
+       '7',
+       {"CHECK1.Visible=1", "CHECK1.Caption=Ver", "CHECK1.CheckValue.set=1", tip_check}},
+      {"Ver",
+       ' ',
+       {"CHECK1.Visible=1", "CHECK1.Caption=Ver", "CHECK1.CheckValue.set=0", tip_check}},
+      {"Ver",
+       'A',
+       {"CHECK1.Visible=1", "CHECK1.Caption=Ver", "CHECK1.CheckValue.set=1", tip_check}},
+      {std::string(19, ' ') + "z",
+       'P',
        {"CHECK1.Visible=1", "CHECK1.Caption=" + std::string(19, ' ') + "z",
         "CHECK1.CheckValue.set=0", tip_check}},
   };
@@ -315,9 +340,8 @@ TEST_F(EngineTest, TipsAndCheckBox) {
 
 TEST_F(EngineTest, IconByIndex) {
   const std::pair<std::int16_t, std::string> cases[] = {
-      {1, "Stop"},   {2, "Error"},  {3, "Ayuda"}, {4, "Info"},          {5, "Warning"},
-      {6, "Inform"}, {7, "Key"},    {8, "Candado_User"}, {0, "Nada"},   {-1, "Nada"},
-      {9, "Nada"},   {32767, "Nada"},
+      {1, "Stop"}, {2, "Error"},        {3, "Ayuda"}, {4, "Info"},  {5, "Warning"}, {6, "Inform"},
+      {7, "Key"},  {8, "Candado_User"}, {0, "Nada"},  {-1, "Nada"}, {9, "Nada"},    {32767, "Nada"},
   };
   for (const auto& [index, name] : cases) {
     bytes = record::blank_record();
@@ -332,7 +356,8 @@ TEST_F(EngineTest, IconByIndex) {
 }
 
 TEST_F(EngineTest, RefusedPictureIsReportedAndTheOpeningGoesOn) {
-  for (const auto& [index, statement] : {std::pair<std::int16_t, std::uint32_t>{3, 446}, {0, 448}}) {
+  for (const auto& [index, statement] :
+       {std::pair<std::int16_t, std::uint32_t>{3, 446}, {0, 448}}) {
     bytes = record::blank_record();
     set(Field::ICON_INDEX, index);
     set(Field::COUNTDOWN_SECONDS, 5);
@@ -353,9 +378,9 @@ TEST_F(EngineTest, CountdownStart) {
     std::int16_t threshold;
     std::string display;
   };
-  const Case cases[] = {{1, 0, "[01]"}, {2, 0, "[02]"}, {3, 1, "[03]"},  {5, 1, "[05]"},
-                        {6, 2, "[06]"}, {10, 3, "[10]"}, {30, 10, "[30]"}, {100, 33, "[00]"},
-                        {150, 50, "[50]"}};
+  const Case cases[] = {{1, 0, "[01]"},   {2, 0, "[02]"},    {3, 1, "[03]"},
+                        {5, 1, "[05]"},   {6, 2, "[06]"},    {10, 3, "[10]"},
+                        {30, 10, "[30]"}, {100, 33, "[00]"}, {150, 50, "[50]"}};
   for (const auto& c : cases) {
     bytes = record::blank_record();
     set(Field::COUNTDOWN_SECONDS, c.seconds);
@@ -399,12 +424,33 @@ TEST_F(EngineTest, DefaultFocusTable) {
     std::uint32_t statement;
   };
   const std::array<std::array<Cell, 9>, 3> table{{
-      {{{"", 514}, {"BT1", 474}, {"BT1", 474}, {"BT1", 474}, {"BT1", 474}, {"BT1", 474},
-        {"BT1", 474}, {"CHECK1", 477}, {"", 514}}},
-      {{{"", 514}, {"BT1", 484}, {"BT2", 487}, {"BT2", 487}, {"BT2", 487}, {"BT2", 487},
-        {"BT2", 487}, {"CHECK1", 490}, {"", 514}}},
-      {{{"", 514}, {"BT1", 497}, {"BT1", 497}, {"BT3", 500}, {"BT3", 500}, {"BT1", 503},
-        {"BT1", 503}, {"CHECK1", 506}, {"", 514}}},
+      {{{"", 514},
+        {"BT1", 474},
+        {"BT1", 474},
+        {"BT1", 474},
+        {"BT1", 474},
+        {"BT1", 474},
+        {"BT1", 474},
+        {"CHECK1", 477},
+        {"", 514}}},
+      {{{"", 514},
+        {"BT1", 484},
+        {"BT2", 487},
+        {"BT2", 487},
+        {"BT2", 487},
+        {"BT2", 487},
+        {"BT2", 487},
+        {"CHECK1", 490},
+        {"", 514}}},
+      {{{"", 514},
+        {"BT1", 497},
+        {"BT1", 497},
+        {"BT3", 500},
+        {"BT3", 500},
+        {"BT1", 503},
+        {"BT1", 503},
+        {"CHECK1", 506},
+        {"", 514}}},
   }};
   for (std::int16_t db = 1; db <= 3; ++db) {
     for (std::int16_t set_no = -1; set_no <= 7; ++set_no) {

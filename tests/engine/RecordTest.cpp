@@ -13,16 +13,26 @@ TEST(RecordLayout, FieldsAtTheirOffsets) {
     std::size_t offset, length;
   };
   const Case cases[] = {
-      {Field::POS_X, 0, 2},           {Field::POS_MODE, 4, 2},
-      {Field::TITLE, 6, 50},          {Field::LINE_4, 206, 50},
-      {Field::CUSTOM_CAPTION_1, 256, 10}, {Field::CUSTOM_CAPTION_3, 276, 10},
-      {Field::DEFAULT_BUTTON, 286, 2}, {Field::BUTTON_SET, 288, 2},
-      {Field::CHECK_CAPTION, 290, 20}, {Field::CHECK_INITIAL, 310, 1},
-      {Field::COUNTDOWN_SECONDS, 311, 2}, {Field::ICON_INDEX, 313, 2},
-      {Field::TIP_BT1, 315, 50},      {Field::TIP_CHECK, 465, 50},
-      {Field::SPARE_TEXT, 515, 50},   {Field::SOUND_ON, 565, 2},
-      {Field::SOUND_KIND, 567, 2},    {Field::ANSWER_BUTTON, 569, 2},
-      {Field::ANSWER_CHECK, 571, 2},  {Field::ANSWER_TIMEOUT, 573, 2},
+      {Field::POS_X, 0, 2},
+      {Field::POS_MODE, 4, 2},
+      {Field::TITLE, 6, 50},
+      {Field::LINE_4, 206, 50},
+      {Field::CUSTOM_CAPTION_1, 256, 10},
+      {Field::CUSTOM_CAPTION_3, 276, 10},
+      {Field::DEFAULT_BUTTON, 286, 2},
+      {Field::BUTTON_SET, 288, 2},
+      {Field::CHECK_CAPTION, 290, 20},
+      {Field::CHECK_INITIAL, 310, 1},
+      {Field::COUNTDOWN_SECONDS, 311, 2},
+      {Field::ICON_INDEX, 313, 2},
+      {Field::TIP_BT1, 315, 50},
+      {Field::TIP_CHECK, 465, 50},
+      {Field::SPARE_TEXT, 515, 50},
+      {Field::SOUND_ON, 565, 2},
+      {Field::SOUND_KIND, 567, 2},
+      {Field::ANSWER_BUTTON, 569, 2},
+      {Field::ANSWER_CHECK, 571, 2},
+      {Field::ANSWER_TIMEOUT, 573, 2},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(layout(c.field).offset, c.offset) << layout(c.field).name;

@@ -114,9 +114,9 @@ TEST_F(ResponseTest, WorkedCountdownOfTenSeconds) {
     std::string display;
     bool red;
   };
-  const Tick ticks[] = {{"[09]", false}, {"[08]", false}, {"[07]", false}, {"[06]", false},
-                        {"[05]", false}, {"[04]", false}, {"[03]", true},  {"[02]", true},
-                        {"[01]", true}};
+  const Tick ticks[] = {{"[09]", false}, {"[08]", false}, {"[07]", false},
+                        {"[06]", false}, {"[05]", false}, {"[04]", false},
+                        {"[03]", true},  {"[02]", true},  {"[01]", true}};
   for (const auto& t : ticks) {
     const std::size_t from = mark();
     tick();
@@ -158,8 +158,8 @@ TEST_F(ResponseTest, ShortAndLongCountdowns) {
 }
 
 TEST_F(ResponseTest, TimeoutAnswerIsTheMagnitudeOfTheDefault) {
-  const std::pair<std::int16_t, std::uint16_t> cases[] = {
-      {0, 1}, {3, 3}, {-3, 3}, {-2, 2}, {7, 7}, {9, 9}, {-32768, 32768}};
+  const std::pair<std::int16_t, std::uint16_t> cases[] = {{0, 1}, {3, 3}, {-3, 3},        {-2, 2},
+                                                          {7, 7}, {9, 9}, {-32768, 32768}};
   for (const auto& [default_button, answer] : cases) {
     set(Field::COUNTDOWN_SECONDS, 1);
     set(Field::DEFAULT_BUTTON, default_button);
