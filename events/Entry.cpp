@@ -58,8 +58,13 @@ std::int32_t entry(dialog::ObjectRef const* objects, const std::int32_t* control
   // write through nothing, so no procedure runs.
   const Route* row = route(*frame.header.args.control_id, *frame.header.args.event_id);
   if (row != nullptr && h.record_address != nullptr) {
-    own.last_result = run_procedure(frame, row->procedure, row->statement, body_of(row->procedure));
-    if (own.failure_mark != 0) ReportFailure(frame, row->statement);
+    try {
+      own.last_result =
+          run_procedure(frame, row->procedure, row->statement, body_of(row->procedure));
+      if (own.failure_mark != 0) ReportFailure(frame, row->statement);
+    } catch (const DeliveryEnded&) {
+      frame.header.current = &own;  // a refused re-entry: straight to the hand-back
+    }
   }
 
   own.position = runtime::StatementPosition{0, kHandBackStatement};

@@ -115,13 +115,13 @@ void Statements::exit(std::uint32_t statement) {
 std::int32_t run_procedure(DeliveryFrame& frame, Procedure p, std::uint32_t return_point,
                            ProcedureBody body) {
   runtime::ActivationRecord& rec = frame.record(p);
-  // Guard: a procedure still running in this delivery is refused and its body does
-  // not run again. The test comes before the link so the running instance's link
-  // to its caller stays intact.
+  // Guard: a procedure still running in this delivery is refused; its body does not
+  // run again and the delivery ends. The test comes before the link so the running
+  // instance's link to its caller stays intact.
   if ((rec.flags & runtime::kRunning) != 0) {
     services().rt_plan.refuse(static_area().header.control_block, runtime::kRefuseReentry,
                               return_point);
-    return 0;
+    throw DeliveryEnded{};
   }
   rec.previous = frame.header.current;
   frame.header.current = &rec;

@@ -50,6 +50,10 @@ class Statements {
   runtime::ActivationRecord& record_;
 };
 
+// Thrown after the runtime refused a re-entered procedure: the delivery ends at once
+// and the entry hands back.
+struct DeliveryEnded {};
+
 // Runs a procedure in its activation record: link, guard, body, end. Returns the
 // procedure's last result.
 std::int32_t run_procedure(DeliveryFrame& frame, Procedure p, std::uint32_t return_point,

@@ -27,16 +27,13 @@ std::uint8_t ProcedureRuntime::start(ControlBlock& block, std::int32_t later,
   return later == 0 ? std::uint8_t{1} : std::uint8_t{2};
 }
 
-// The re-entered procedure's body does not run: the caller's record (still current,
-// since the refused start has not linked) gets the failure mark, so the caller
-// reports its own statement of the call.
+// The re-entered procedure's body does not run; the module then ends the delivery
+// and hands back.
 void ProcedureRuntime::refuse(ControlBlock& /*block*/, std::int32_t /*code*/,
                               std::uint32_t return_point) {
   ++guard_refusals_;
-  FrameHeader* frame = current_frame();
-  if (frame == nullptr) return;
+  if (current_frame() == nullptr) return;
   const ActiveDelivery& d = active_[depth_ - 1];
-  if (ActivationRecord* caller = frame->*(d.program->current_link)) caller->failure_mark = 1;
   if (observer_ != nullptr && d.program->names != nullptr) {
     observer_->on_guard(d.program->names->name_at_return_point(return_point));
   }

@@ -181,10 +181,11 @@ TEST_F(DispatchTest, GuardRefusesARunningProcedureAndTheDeliveryEndsInOrder) {
   const std::int32_t cid = dialog::control_id(Control::Form), eid = dialog::kEventOpened;
   events::entry(table.data(), &cid, &eid, nullptr, nullptr);
   EXPECT_EQ(runtime::ProcedureRuntime::instance().guard_refusals(), 1u);
-  EXPECT_EQ(reentrant.inner.count, 32u);  // the reset ran once, the opening to its end
-  // The statement during which the second start was tried is reported.
-  ASSERT_EQ(reported(), (std::vector<std::uint32_t>{195}));
-  EXPECT_EQ(runtime::ProcedureRuntime::instance().reports()[0].procedure, "VACIAR");
+  // The delivery ended at the refusal: not even the operation in flight was carried out.
+  EXPECT_EQ(reentrant.inner.count, 0u);
+  EXPECT_TRUE(reported().empty());
+  EXPECT_EQ(events::static_area().header.active_mark, 0);
+  EXPECT_EQ(runtime::ProcedureRuntime::instance().current_frame(), nullptr);
   // The next delivery starts clean.
   runtime::ProcedureRuntime::instance().clear_reports();
   stub.open();
