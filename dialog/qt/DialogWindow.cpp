@@ -1,0 +1,403 @@
+#include "dialog/qt/DialogWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QWidget>
+#include <array>
+#include <cmath>
+
+#include "dialog/PicturePath.h"
+#include "dialog/qt/WindowPlacement.h"
+#include "record/Cp1252.h"
+
+namespace zortana::dialog {
+namespace {
+
+// "Segoe UI" first; where it is missing, the closest sans-serif families, then
+// whatever fontconfig gives for sans-serif.
+const QStringList& font_families() {
+  static const QStringList families{"Segoe UI",  "Selawik",         "Open Sans",
+                                    "Noto Sans", "Liberation Sans", "DejaVu Sans"};
+  return families;
+}
+
+// Design fonts are in points at 96 dots per inch; Qt scales logical pixels for the
+// screen's device pixel ratio.
+QFont font_of(const Font& f) {
+  QFont font;
+  font.setFamilies(font_families());
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(static_cast<int>(std::lround(f.points * 96.0 / 72.0)));
+  font.setBold(f.bold);
+  return font;
+}
+
+// Windows system colours by index, as the palette of this desktop names them.
+QColor system_colour(unsigned index, const QPalette& palette) {
+  switch (index) {
+    case 5:
+      return palette.color(QPalette::Base);  // window background
+    case 13:
+      return palette.color(QPalette::Highlight);  // selection
+    case 14:
+      return palette.color(QPalette::HighlightedText);  // selected text
+    case 15:
+      return palette.color(QPalette::Button);  // button face
+    case 17:
+      return palette.color(QPalette::PlaceholderText);  // grey text
+    case 18:
+      return palette.color(QPalette::ButtonText);  // button text
+    case 23:
+      return palette.color(QPalette::ToolTipText);  // tip text
+    case 24:
+      return palette.color(QPalette::ToolTipBase);  // tip background
+    default:
+      return palette.color(QPalette::WindowText);  // 8: window text
+  }
+}
+
+// 0x00BBGGRR, or a system colour when the top bit is set.
+QColor colour_of(Colour c, const QPalette& palette) {
+  if ((c & 0x80000000u) != 0) return system_colour(c & 0xFFu, palette);
+  return QColor(int(c & 0xFFu), int((c >> 8) & 0xFFu), int((c >> 16) & 0xFFu));
+}
+
+QString from_record(const std::string& cp1252) {
+  return QString::fromStdString(record::cp1252_to_utf8(cp1252));
+}
+
+// Qt hides "[*]" in window titles (the modified mark); doubled, it shows as written.
+QString literal_title(QString text) {
+  return text.replace("[*]", "[*][*]");
+}
+
+// Tips are rich text to QToolTip whenever they look like markup; escaped into a
+// paragraph that keeps spaces, they show as written.
+QString literal_tip(const QString& text) {
+  return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
+
+QRect design_rect(Control c) {
+  const ControlDesign& d = design(c);
+  return {d.left, d.top, d.width, d.height};
+}
+
+// A flat push button in the design colours; Enter presses it as Space does.
+class FlatButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  void set_colours(QColor fore, QColor back) {
+    fore_ = fore;
+    back_ = back;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QColor face = back_;
+    if (isDown()) {
+      face = back_.darker(140);
+    } else if (underMouse()) {
+      face = back_.lighter(125);
+    }
+    p.fillRect(rect(), face);
+    if (hasFocus()) {
+      QPen pen(fore_);
+      pen.setStyle(Qt::DotLine);
+      p.setPen(pen);
+      p.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    int flags = Qt::AlignCenter | Qt::TextSingleLine;
+    flags |= style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) != 0
+                 ? Qt::TextShowMnemonic
+                 : Qt::TextHideMnemonic;
+    p.setPen(fore_);
+    p.drawText(rect(), flags, text());
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(e);
+  }
+
+ private:
+  QColor fore_{Qt::white};
+  QColor back_{Qt::darkGray};
+};
+
+}  // namespace
+
+class DialogWindow::Form final : public QWidget {
+ public:
+  Form(std::filesystem::path image_base, WindowHandlers handlers)
+      : base_(std::move(image_base)), handlers_(std::move(handlers)) {}
+
+  void build(const DialogModel& model);
+  bool apply(const OperationRecord& op, const DialogModel& model);
+  void place(const DialogModel& model);
+  void show_form(const DialogModel& model);
+  void end_quietly() {
+    quiet_ = true;
+    hide();
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+      user_closed();
+      return;
+    }
+    QWidget::keyPressEvent(e);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();  // the owner ends the run and drops the window
+    user_closed();
+  }
+
+ private:
+  QWidget* widget(Control c) { return c == Control::Form ? this : widgets_[index_of(c)]; }
+  void user_closed() {
+    if (!quiet_ && handlers_.closed_by_user) handlers_.closed_by_user();
+  }
+  void make_control(const ControlDesign& d, const DialogModel& model);
+  void set_caption(Control c, const std::string& caption);
+  void set_fore(Control c, Colour colour);
+  bool set_picture(const std::string& relative);
+
+  std::filesystem::path base_;
+  WindowHandlers handlers_;
+  std::array<QWidget*, kControlCount> widgets_{};
+  bool quiet_ = false;
+};
+
+void DialogWindow::Form::build(const DialogModel& model) {
+  const ControlDesign& form = design(Control::Form);
+  setObjectName(QString::fromLatin1(form.name.data(), qsizetype(form.name.size())));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(form.width, form.height);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, colour_of(form.back, palette));
+  palette.setColor(QPalette::WindowText, colour_of(form.fore, palette));
+  setPalette(palette);
+  setAutoFillBackground(true);
+  setFont(font_of(form.font));
+  for (const ControlDesign& d : kFormDesign) {
+    if (d.kind != ControlKind::Form) make_control(d, model);
+  }
+  QWidget* previous = nullptr;
+  for (Control c : kTabOrder) {
+    if (previous != nullptr) setTabOrder(previous, widget(c));
+    previous = widget(c);
+  }
+}
+
+void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel& model) {
+  QWidget* w = nullptr;
+  const ControlState& s = model.state(d.control);
+  switch (d.kind) {
+    case ControlKind::Image:
+    case ControlKind::Shape: {
+      auto* label = new QLabel(this);
+      if (d.back != kTransparent) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, colour_of(d.back, palette));
+        label->setPalette(palette);
+        label->setAutoFillBackground(true);
+      }
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      w = label;
+      break;
+    }
+    case ControlKind::Label: {
+      auto* label = new QLabel(this);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(d.border ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+      if (d.back != kTransparent) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, colour_of(d.back, palette));
+        label->setPalette(palette);
+        label->setAutoFillBackground(true);
+      }
+      if (d.border) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      w = label;
+      break;
+    }
+    case ControlKind::PushButton: {
+      auto* button = new FlatButton(this);
+      button->setFocusPolicy(Qt::StrongFocus);
+      connect(button, &QPushButton::clicked, this, [this, c = d.control] {
+        if (handlers_.clicked) handlers_.clicked(c);
+      });
+      w = button;
+      break;
+    }
+    case ControlKind::CheckBox: {
+      auto* check = new QCheckBox(this);
+      check->setFocusPolicy(Qt::StrongFocus);
+      QPalette palette = check->palette();
+      palette.setColor(QPalette::Window, colour_of(d.back, palette));
+      check->setPalette(palette);
+      check->setAutoFillBackground(true);
+      connect(check, &QCheckBox::clicked, this, [this](bool on) {
+        if (handlers_.check_changed) handlers_.check_changed(on ? 1 : 0);
+      });
+      w = check;
+      break;
+    }
+    case ControlKind::Timer:
+    case ControlKind::Form:
+      return;  // the timer is not drawn; the form is this widget
+  }
+  w->setObjectName(QString::fromLatin1(d.name.data(), qsizetype(d.name.size())));
+  w->setGeometry(design_rect(d.control));
+  w->setFont(font_of(d.font));
+  if (!d.tab_stop) w->setFocusPolicy(Qt::NoFocus);
+  widgets_[index_of(d.control)] = w;
+  set_fore(d.control, s.fore);
+  w->setVisible(s.visible);
+}
+
+void DialogWindow::Form::set_caption(Control c, const std::string& caption) {
+  const QString text = from_record(caption);
+  switch (design(c).kind) {
+    case ControlKind::Form:
+      setWindowTitle(literal_title(text));
+      break;
+    case ControlKind::Label:
+      static_cast<QLabel*>(widget(c))->setText(text);
+      break;
+    case ControlKind::PushButton:
+    case ControlKind::CheckBox:
+      static_cast<QAbstractButton*>(widget(c))->setText(text);
+      break;
+    default:
+      break;
+  }
+}
+
+void DialogWindow::Form::set_fore(Control c, Colour colour) {
+  QWidget* w = widget(c);
+  if (design(c).kind == ControlKind::PushButton) {
+    static_cast<FlatButton*>(w)->set_colours(colour_of(colour, w->palette()),
+                                             colour_of(design(c).back, w->palette()));
+    return;
+  }
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::WindowText, colour_of(colour, palette));
+  palette.setColor(QPalette::Text, colour_of(colour, palette));
+  w->setPalette(palette);
+}
+
+bool DialogWindow::Form::set_picture(const std::string& relative) {
+  auto* image = static_cast<QLabel*>(widget(Control::IMAGEN1));
+  image->clear();
+  const auto path = resolve_picture_path(relative, base_);
+  if (!path) return false;
+  QImageReader reader(QString::fromStdString(path->string()));
+  const QImage picture = reader.read();
+  if (picture.isNull()) return false;
+  image->setPixmap(QPixmap::fromImage(picture));
+  return true;
+}
+
+bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& model) {
+  const ControlState& s = model.state(op.control);
+  QWidget* w = widget(op.control);
+  switch (op.op) {
+    case Operation::Caption:
+      set_caption(op.control, s.caption);
+      break;
+    case Operation::ForeColor:
+      set_fore(op.control, s.fore);
+      break;
+    case Operation::Refresh:
+      if (w->isVisible()) w->repaint();
+      break;
+    case Operation::Visible:
+      w->setVisible(s.visible);
+      break;
+    case Operation::SetFocus:
+      w->setFocus(Qt::OtherFocusReason);
+      break;
+    case Operation::TipText:
+      w->setToolTip(literal_tip(from_record(s.tip)));
+      break;
+    case Operation::PictureFile:
+      return set_picture(s.picture);
+    case Operation::StartPosition:
+    case Operation::FormLeft:
+    case Operation::FormTop:
+      if (isVisible()) place(model);
+      break;
+    case Operation::CheckValueSet:
+      static_cast<QCheckBox*>(w)->setChecked(s.check != 0);
+      break;
+    default:
+      break;  // ImageOption and SettleForm change nothing on screen
+  }
+  return true;
+}
+
+void DialogWindow::Form::place(const DialogModel& model) {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary == nullptr) return;
+  const auto rect_of = [](const QRect& r) {
+    return ScreenRect{r.x(), r.y(), r.width(), r.height()};
+  };
+  const QScreen* pointer = primary;
+  if (model.placement().start_position == 1) {
+    if (const QScreen* s = QGuiApplication::screenAt(QCursor::pos())) pointer = s;
+  }
+  const Screens screens{rect_of(primary->availableGeometry()),
+                        rect_of(pointer->availableGeometry()),
+                        rect_of(primary->availableVirtualGeometry())};
+  if (const auto at = place_window(model.placement(), width(), height(), screens)) {
+    move(at->x, at->y);
+  }
+}
+
+void DialogWindow::Form::show_form(const DialogModel& model) {
+  place(model);
+  show();
+  raise();
+  activateWindow();
+}
+
+DialogWindow::DialogWindow(const DialogModel& model, std::filesystem::path image_base,
+                           WindowHandlers handlers)
+    : form_(std::make_unique<Form>(std::move(image_base), std::move(handlers))) {
+  form_->build(model);
+}
+
+DialogWindow::~DialogWindow() = default;
+
+bool DialogWindow::apply(const OperationRecord& op, const DialogModel& model) {
+  return form_->apply(op, model);
+}
+
+void DialogWindow::show(const DialogModel& model) {
+  form_->show_form(model);
+}
+
+void DialogWindow::hide() {
+  form_->end_quietly();
+}
+
+}  // namespace zortana::dialog

@@ -1,0 +1,18 @@
+#pragma once
+// The Qt 6 window system: the dialog as a real window on X11 or Wayland desktops.
+
+#include <memory>
+
+#include "dialog/WindowOptions.h"
+#include "dialog/WindowSystem.h"
+
+namespace zortana::dialog {
+
+// Makes a window system that shows the form with Qt Widgets. It uses the process's
+// QApplication when there is one and otherwise makes its own, which lives as long as
+// the window system. Every opening builds the window anew. A picture path that cannot
+// be read makes PictureFile refused; the user closing the window (title bar or Escape)
+// ends the run with ModalEnd::Closed.
+std::unique_ptr<WindowSystem> make_qt_window_system(const WindowOptions& options);
+
+}  // namespace zortana::dialog

@@ -1,0 +1,36 @@
+#pragma once
+// When the countdown timer's ticks are due: tick k at start + k intervals, so a late
+// delivery never pushes the ticks after it.
+
+#include <chrono>
+#include <cstdint>
+
+namespace zortana::dialog {
+
+class TickSchedule {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit TickSchedule(std::chrono::milliseconds interval) : interval_(interval) {}
+
+  void start(Clock::time_point now) {
+    start_ = now;
+    next_ = 1;
+  }
+  // The instant the next tick is due.
+  Clock::time_point due() const { return start_ + interval_ * next_; }
+  // The tick that was due has been delivered.
+  void advance() { ++next_; }
+  // Whole milliseconds from now until the next tick, rounded up; 0 when it is overdue.
+  std::chrono::milliseconds wait_from(Clock::time_point now) const {
+    if (now >= due()) return std::chrono::milliseconds{0};
+    return std::chrono::ceil<std::chrono::milliseconds>(due() - now);
+  }
+
+ private:
+  std::chrono::milliseconds interval_;
+  Clock::time_point start_{};
+  std::int64_t next_ = 1;
+};
+
+}  // namespace zortana::dialog
