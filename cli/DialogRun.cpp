@@ -1,0 +1,225 @@
+#include "cli/DialogRun.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "cli/CliError.h"
+#include "cli/FormPicture.h"
+#include "cli/RecordFile.h"
+#include "cli/StopSignals.h"
+#include "cli/TraceWriter.h"
+#include "dialog/FormRuntime.h"
+#include "dialog/headless/ScriptedWindowSystem.h"
+#include "events/Entry.h"
+#include "record/ExchangeRecord.h"
+#include "runtime/ProcedureRuntime.h"
+#include "runtime/RecordRegistry.h"
+
+namespace zortana::cli {
+namespace {
+
+using record::Field;
+
+Backend chosen_backend(const Options& o) {
+  // A script only makes sense without a window, so it picks headless by default.
+  const Backend b = o.backend ? *o.backend : o.events ? Backend::Headless : default_backend();
+  if (!backend_built(b)) {
+    std::string built;
+    for (Backend each : {Backend::Headless, Backend::Qt, Backend::Tty}) {
+      if (!backend_built(each)) continue;
+      if (!built.empty()) built += ", ";
+      built += backend_name(each);
+    }
+    throw CliError(kExitUnavailable, "--backend: '" + std::string(backend_name(b)) +
+                                         "' is not built into this zortana (built: " + built + ")");
+  }
+  if (o.events && b != Backend::Headless) {
+    throw CliError(kExitUsage, "--events: only the headless backend plays events (got --backend " +
+                                   std::string(backend_name(b)) + ")");
+  }
+  return b;
+}
+
+// Where --trace writes; closed at the end of the run.
+class TraceFile {
+ public:
+  explicit TraceFile(const std::optional<std::string>& path) {
+    if (!path) return;
+    if (*path == "-") {
+      file_ = stdout;
+      return;
+    }
+    file_ = std::fopen(path->c_str(), "w");
+    if (file_ == nullptr) {
+      throw CliError(kExitCannotWrite,
+                     "--trace: cannot write '" + *path + "': " + std::strerror(errno));
+    }
+    owned_ = true;
+  }
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+  ~TraceFile() {
+    if (owned_) std::fclose(file_);
+  }
+  std::FILE* file() const { return file_; }
+  void finish(const std::string& path) {
+    if (file_ == nullptr) return;
+    const bool failed = std::fflush(file_) != 0 || std::ferror(file_) != 0;
+    if (owned_) {
+      owned_ = false;
+      if (std::fclose(file_) != 0 || failed) {
+        throw CliError(kExitCannotWrite, "--trace: cannot write '" + path + "'");
+      }
+    } else if (failed) {
+      throw CliError(kExitCannotWrite, "--trace: cannot write to standard output");
+    }
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool owned_ = false;
+};
+
+dialog::ModalEnd open_dialog(Backend backend, const Options& o, record::RecordBuffer& record,
+                             TraceWriter* trace) {
+  if (runtime::RecordRegistry::instance().share(record::kRecordName, record) !=
+      runtime::RecordStatus::Ok) {
+    throw CliError(kExitInternal, "cannot share the record " + std::string(record::kRecordName));
+  }
+  std::unique_ptr<dialog::WindowSystem> window;
+  try {
+    window = make_window_system(backend, o.window, o.events.value_or(dialog::EventScript{}));
+  } catch (const std::exception& e) {
+    throw CliError(kExitUnavailable,
+                   "--backend " + std::string(backend_name(backend)) + ": " + e.what());
+  }
+  if (!window) {
+    throw CliError(kExitUnavailable,
+                   "--backend " + std::string(backend_name(backend)) + ": cannot start");
+  }
+  dialog::FormRuntime form(&events::entry, window.get());
+  for (const auto& rule : o.refusals) form.refusals().add(rule);
+  if (trace != nullptr) {
+    form.set_observer(trace);
+    runtime::ProcedureRuntime::instance().set_observer(trace);
+  }
+  dialog::ModalEnd end = dialog::ModalEnd::ScriptEnded;
+  if (backend == Backend::Headless) {
+    // make_window_system gives the scripted window system for headless runs.
+    end = dialog::ScriptedWindowSystem::play(form,
+                                             static_cast<dialog::ScriptedWindowSystem&>(*window));
+  } else {
+    end = form.do_modal();
+  }
+  runtime::ProcedureRuntime::instance().set_observer(nullptr);
+  if (o.show) {
+    const std::string picture = form_picture(form.model());
+    std::fflush(stdout);
+    std::fwrite(picture.data(), 1, picture.size(), stdout);
+  }
+  return end;
+}
+
+}  // namespace
+
+std::string_view ended_name(Ended e) {
+  switch (e) {
+    case Ended::Press:
+      return "press";
+    case Ended::Timeout:
+      return "timeout";
+    case Ended::Closed:
+      return "closed";
+    case Ended::Open:
+      return "open";
+  }
+  return "open";
+}
+
+Ended ended_from(dialog::ModalEnd end, const record::RecordBuffer& bytes) {
+  auto copy = bytes;
+  const record::ExchangeRecord r(copy.data());
+  switch (end) {
+    case dialog::ModalEnd::Deactivated:
+      return r.unsigned_integer(Field::ANSWER_TIMEOUT) != 0 ? Ended::Timeout : Ended::Press;
+    case dialog::ModalEnd::Closed:
+      return Ended::Closed;
+    case dialog::ModalEnd::ScriptEnded:
+      return Ended::Open;
+  }
+  return Ended::Open;
+}
+
+ExitStatus exit_status(Ended e, const record::RecordBuffer& bytes) {
+  auto copy = bytes;
+  const record::ExchangeRecord r(copy.data());
+  switch (e) {
+    case Ended::Press: {
+      const auto button = r.integer(Field::ANSWER_BUTTON);
+      return button >= 1 && button <= 3 ? ExitStatus(button) : kExitInternal;
+    }
+    case Ended::Timeout:
+      return kExitTimeout;
+    case Ended::Closed:
+      return kExitClosed;
+    case Ended::Open:
+      return kExitStillOpen;
+  }
+  return kExitInternal;
+}
+
+std::string answer_json(Ended e, const record::RecordBuffer& bytes) {
+  auto copy = bytes;
+  const record::ExchangeRecord r(copy.data());
+  return "{\"ANSWER_BUTTON\":" + std::to_string(r.integer(Field::ANSWER_BUTTON)) +
+         ",\"ANSWER_CHECK\":" + std::to_string(r.integer(Field::ANSWER_CHECK)) +
+         ",\"ANSWER_TIMEOUT\":" + std::to_string(r.unsigned_integer(Field::ANSWER_TIMEOUT)) +
+         ",\"ended\":\"" + std::string(ended_name(e)) + "\"}";
+}
+
+record::RecordBuffer build_record(const Options& o) {
+  record::RecordBuffer record =
+      o.record_path ? read_record_file(*o.record_path) : record::blank_record();
+  for (const auto& w : o.writes) apply(w, record);
+  if (o.labels) {
+    const record::ExchangeRecord r(record.data());
+    for (const auto& w : label_writes(*o.labels, r.integer(Field::BUTTON_SET))) apply(w, record);
+  }
+  return record;
+}
+
+int run_dialog(const Options& o) {
+  const Backend backend = chosen_backend(o);
+  record::RecordBuffer record = build_record(o);
+
+  // Every output is opened before the dialog, so a bad place costs no answer.
+  std::unique_ptr<AtomicFile> out;
+  const auto& target = o.out_path ? o.out_path : o.record_path;
+  if (target) {
+    out = std::make_unique<AtomicFile>(*target);
+    remove_on_stop(out->temporary_path().c_str());
+  }
+  TraceFile trace_file(o.trace_path);
+  std::optional<TraceWriter> trace;
+  if (trace_file.file() != nullptr) trace.emplace(trace_file.file());
+
+  install_stop_handlers();
+  const dialog::ModalEnd end = open_dialog(backend, o, record, trace ? &*trace : nullptr);
+  trace_file.finish(o.trace_path.value_or(""));
+
+  if (out) {
+    const std::string temp = out->temporary_path();
+    out->commit(record.data(), record.size());
+    forget_on_stop(temp.c_str());
+  }
+  const Ended ended = ended_from(end, record);
+  if (o.json) {
+    const std::string line = answer_json(ended, record) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  return exit_status(ended, record);
+}
+
+}  // namespace zortana::cli

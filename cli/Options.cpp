@@ -1,0 +1,332 @@
+#include "cli/Options.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "cli/CliError.h"
+#include "cli/FriendlyValues.h"
+#include "dialog/RefusalRules.h"
+
+namespace zortana::cli {
+namespace {
+
+using record::Field;
+
+enum class Flag {
+  Record,
+  Out,
+  Text,
+  Buttons,
+  Labels,
+  Default,
+  Icon,
+  Checked,
+  Sound,
+  Countdown,
+  Position,
+  At,
+  Set,
+  SetBytes,
+  Backend,
+  Events,
+  Refuse,
+  Show,
+  Json,
+  Trace,
+  ImageBase,
+  NoSound,
+  Help,
+  Version,
+};
+
+struct FlagSpec {
+  std::string_view name;
+  Flag flag;
+  std::string_view value;  // what the flag takes; empty: nothing
+  std::string_view help;
+  Field field = Field::Count;  // the text field of a Flag::Text
+};
+
+// Every flag of a dialog run, in the order --help lists them.
+constexpr std::array<FlagSpec, 33> kFlags{{
+    {"--record", Flag::Record, "FILE",
+     "start from this 575-byte record file and write the result back"},
+    {"--out", Flag::Out, "FILE", "write the resulting record here instead"},
+    {"--title", Flag::Text, "TEXT", "window caption (TITLE, 50)", Field::TITLE},
+    {"--line1", Flag::Text, "TEXT", "message line 1 (LINE_1, 50)", Field::LINE_1},
+    {"--line2", Flag::Text, "TEXT", "message line 2 (LINE_2, 50)", Field::LINE_2},
+    {"--line3", Flag::Text, "TEXT", "message line 3 (LINE_3, 50)", Field::LINE_3},
+    {"--line4", Flag::Text, "TEXT", "message line 4 (LINE_4, 50)", Field::LINE_4},
+    {"--buttons", Flag::Buttons, "SET",
+     "ok|okcancel|abortignorecancel|yesnocancel|yesno|retrycancel|none (BUTTON_SET)"},
+    {"--labels", Flag::Labels, "A,B,C",
+     "own captions of the shown buttons, left to right (CUSTOM_CAPTION_1..3, 10 each)"},
+    {"--default", Flag::Default, "N", "default button 0..3 (DEFAULT_BUTTON)"},
+    {"--icon", Flag::Icon, "ICON",
+     "stop|error|help|info|warning|inform|key|lock|none (ICON_INDEX)"},
+    {"--check", Flag::Text, "TEXT", "show the check box with this caption (CHECK_CAPTION, 20)",
+     Field::CHECK_CAPTION},
+    {"--checked", Flag::Checked, "", "tick the check box at the start (CHECK_INITIAL 1)"},
+    {"--tip1", Flag::Text, "TEXT", "tip of button 1 (TIP_BT1, 50)", Field::TIP_BT1},
+    {"--tip2", Flag::Text, "TEXT", "tip of button 2 (TIP_BT2, 50)", Field::TIP_BT2},
+    {"--tip3", Flag::Text, "TEXT", "tip of button 3 (TIP_BT3, 50)", Field::TIP_BT3},
+    {"--check-tip", Flag::Text, "TEXT", "tip of the check box (TIP_CHECK, 50)", Field::TIP_CHECK},
+    {"--sound", Flag::Sound, "KIND",
+     "default|asterisk|question|exclamation|hand, or off (SOUND_ON, SOUND_KIND)"},
+    {"--countdown", Flag::Countdown, "SECONDS",
+     "close by itself after 0..32767 seconds (COUNTDOWN_SECONDS)"},
+    {"--position", Flag::Position, "MODE", "placement mode 0..4, or design (POS_MODE)"},
+    {"--at", Flag::At, "X,Y", "place the window at X,Y (POS_MODE 4, POS_X, POS_Y)"},
+    {"--set", Flag::Set, "FIELD=VALUE", "any field by its record name, any value of its width"},
+    {"--set-bytes", Flag::SetBytes, "FIELD=HEX", "a field's raw bytes in hex"},
+    {"--backend", Flag::Backend, "NAME",
+     "headless|qt|tty (default: qt with a display, tty on a terminal, else headless)"},
+    {"--events", Flag::Events, "LIST",
+     "headless events: click:N, tick, tick*K, deliver:CONTROL:EVENT, open"},
+    {"--refuse", Flag::Refuse, "CONTROL.OP", "refuse an operation (repeatable), or all"},
+    {"--show", Flag::Show, "", "print the final form as a text picture"},
+    {"--json", Flag::Json, "", "print the answer as one JSON object"},
+    {"--trace", Flag::Trace, "FILE",
+     "write JSON Lines of deliveries, operations, reports (- for stdout)"},
+    {"--image-base", Flag::ImageBase, "DIR",
+     "folder the icon paths are resolved against (env ZORTANA_IMAGE_BASE)"},
+    {"--no-sound", Flag::NoSound, "", "window backends play no sound"},
+    {"--help", Flag::Help, "", "print this help"},
+    {"--version", Flag::Version, "", "print the version"},
+}};
+
+const FlagSpec* find_flag(std::string_view name) {
+  if (name == "-h") name = "--help";
+  for (const auto& spec : kFlags) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+CliError usage(const std::string& message) {
+  return CliError(kExitUsage, message);
+}
+
+template <std::size_t N>
+std::int16_t named(const std::array<NamedValue, N>& table, std::string_view flag,
+                   const std::string& value) {
+  const auto v = find_value(table, value);
+  if (!v) {
+    throw usage(std::string(flag) + ": unknown value '" + value +
+                "' (accepted: " + accepted_names(table) + ")");
+  }
+  return *v;
+}
+
+std::int64_t ranged(std::string_view flag, const std::string& value, std::int64_t low,
+                    std::int64_t high) {
+  const auto n = parse_integer(value);
+  if (!n || *n < low || *n > high) {
+    throw usage(std::string(flag) + ": expected a number from " + std::to_string(low) + " to " +
+                std::to_string(high) + ", got '" + value + "'");
+  }
+  return *n;
+}
+
+std::vector<std::string> split(const std::string& list, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const auto at = list.find(separator, start);
+    parts.push_back(list.substr(start, at - start));
+    if (at == std::string::npos) return parts;
+    start = at + 1;
+  }
+}
+
+void apply_flag(const FlagSpec& spec, const std::string& value, Options& o) {
+  const std::string_view name = spec.name;
+  switch (spec.flag) {
+    case Flag::Record:
+      o.record_path = value;
+      break;
+    case Flag::Out:
+      o.out_path = value;
+      break;
+    case Flag::Text:
+      o.writes.push_back(text_write(spec.field, value, name));
+      break;
+    case Flag::Buttons:
+      o.writes.push_back(integer_write(Field::BUTTON_SET, named(kButtonSets, name, value)));
+      break;
+    case Flag::Labels: {
+      auto labels = split(value, ',');
+      if (labels.size() > 3) throw usage("--labels: at most 3 captions, got " + value);
+      for (const auto& label : labels) text_write(Field::CUSTOM_CAPTION_1, label, name);
+      o.labels = std::move(labels);
+      break;
+    }
+    case Flag::Default:
+      o.writes.push_back(integer_write(Field::DEFAULT_BUTTON, ranged(name, value, 0, 3)));
+      break;
+    case Flag::Icon:
+      o.writes.push_back(integer_write(Field::ICON_INDEX, named(kIcons, name, value)));
+      break;
+    case Flag::Checked:
+      o.writes.push_back(FieldWrite{Field::CHECK_INITIAL, "1"});
+      break;
+    case Flag::Sound: {
+      const auto kind = named(kSounds, name, value);
+      o.writes.push_back(integer_write(Field::SOUND_ON, kind == kSoundOff ? 0 : 1));
+      if (kind != kSoundOff) o.writes.push_back(integer_write(Field::SOUND_KIND, kind));
+      break;
+    }
+    case Flag::Countdown:
+      o.writes.push_back(integer_write(Field::COUNTDOWN_SECONDS, ranged(name, value, 0, 32767)));
+      break;
+    case Flag::Position:
+      o.writes.push_back(integer_write(Field::POS_MODE, named(kPositions, name, value)));
+      break;
+    case Flag::At: {
+      const auto xy = split(value, ',');
+      if (xy.size() != 2) throw usage("--at: expected X,Y, got '" + value + "'");
+      o.writes.push_back(integer_write(Field::POS_MODE, 4));
+      o.writes.push_back(integer_write(Field::POS_X, ranged("--at X", xy[0], -32768, 32767)));
+      o.writes.push_back(integer_write(Field::POS_Y, ranged("--at Y", xy[1], -32768, 32767)));
+      break;
+    }
+    case Flag::Set:
+      o.writes.push_back(raw_write(value));
+      break;
+    case Flag::SetBytes:
+      o.writes.push_back(bytes_write(value));
+      break;
+    case Flag::Backend: {
+      const auto b = parse_backend(value);
+      if (!b) throw usage("--backend: unknown value '" + value + "' (accepted: headless, qt, tty)");
+      o.backend = b;
+      break;
+    }
+    case Flag::Events: {
+      std::string error;
+      o.events = dialog::parse_event_script(value, &error);
+      if (!o.events) throw usage("--events: " + error);
+      break;
+    }
+    case Flag::Refuse: {
+      dialog::RefusalRules check;
+      if (const auto error = check.add(value)) throw usage("--refuse: " + *error);
+      o.refusals.push_back(value);
+      break;
+    }
+    case Flag::Show:
+      o.show = true;
+      break;
+    case Flag::Json:
+      o.json = true;
+      break;
+    case Flag::Trace:
+      o.trace_path = value;
+      break;
+    case Flag::ImageBase:
+      o.window.image_base = value;
+      break;
+    case Flag::NoSound:
+      o.window.sound = false;
+      break;
+    case Flag::Help:
+      o.command = Command::Help;
+      break;
+    case Flag::Version:
+      o.command = Command::Version;
+      break;
+  }
+}
+
+Options parse_record_command(const std::vector<std::string>& args) {
+  Options o;
+  if (args.size() < 2) throw usage("record: expected 'record show FILE' or 'record new FILE'");
+  const std::string& verb = args[1];
+  if (verb != "show" && verb != "new") {
+    throw usage("record: unknown command '" + verb + "' (accepted: show, new)");
+  }
+  o.command = verb == "show" ? Command::RecordShow : Command::RecordNew;
+  const std::string extra = verb == "show" ? "--json" : "--force";
+  bool have_file = false;
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    if (args[i] == extra) {
+      (verb == "show" ? o.json : o.force) = true;
+    } else if (args[i].starts_with("-") && args[i] != "-") {
+      throw usage("record " + verb + ": unknown option '" + args[i] + "' (accepted: " + extra +
+                  ")");
+    } else if (!have_file) {
+      o.file = args[i];
+      have_file = true;
+    } else {
+      throw usage("record " + verb + ": one FILE only, got also '" + args[i] + "'");
+    }
+  }
+  if (!have_file) throw usage("record " + verb + ": missing FILE");
+  return o;
+}
+
+}  // namespace
+
+Options parse_options(const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "record") return parse_record_command(args);
+  Options o;
+  if (const char* base = std::getenv("ZORTANA_IMAGE_BASE")) o.window.image_base = base;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inline_value;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+      inline_value = arg.substr(eq + 1);
+      arg.resize(eq);
+    }
+    const FlagSpec* spec = find_flag(arg);
+    if (spec == nullptr) {
+      throw usage(arg.starts_with("-") ? "unknown option '" + arg + "' (see zortana --help)"
+                                       : "unexpected argument '" + arg + "' (see zortana --help)");
+    }
+    std::string value;
+    if (!spec->value.empty()) {
+      if (inline_value) {
+        value = *inline_value;
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        throw usage(std::string(spec->name) + ": missing " + std::string(spec->value));
+      }
+    } else if (inline_value) {
+      throw usage(std::string(spec->name) + " takes no value");
+    }
+    apply_flag(*spec, value, o);
+  }
+  return o;
+}
+
+std::string usage_text() {
+  std::string text =
+      "Usage: zortana [OPTION...]            open the message dialog\n"
+      "       zortana record show FILE [--json]\n"
+      "       zortana record new FILE [--force]\n"
+      "\n"
+      "Builds the exchange record from the blank record (or --record FILE), opens the\n"
+      "dialog and reports the answer. Texts are UTF-8 and stored in Windows-1252.\n"
+      "\n";
+  for (const auto& spec : kFlags) {
+    std::string left = "  " + std::string(spec.name);
+    if (!spec.value.empty()) left += " " + std::string(spec.value);
+    if (left.size() < 26) {
+      left.resize(26, ' ');
+    } else {
+      left += "\n" + std::string(26, ' ');
+    }
+    text += left + std::string(spec.help) + "\n";
+  }
+  text +=
+      "\n"
+      "Exit status: 1, 2, 3 button pressed; 4 countdown ran out; 5 window closed without\n"
+      "answer; 6 events used up with the form open; 0 record show/new and --help;\n"
+      "64 bad option or value; 65 record file not 575 bytes; 66 input file unreadable;\n"
+      "69 backend not built or not startable; 73 output not writable; 130 SIGINT; 143 SIGTERM.\n"
+      "See zortana(1).\n";
+  return text;
+}
+
+}  // namespace zortana::cli

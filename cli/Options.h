@@ -1,0 +1,48 @@
+#pragma once
+// What a command line of zortana asks for, checked as it is read: a bad flag or value
+// is a CliError before any file is touched.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/BackendChoice.h"
+#include "cli/RecordEdit.h"
+#include "dialog/WindowOptions.h"
+#include "dialog/headless/EventScript.h"
+
+namespace zortana::cli {
+
+enum class Command { Dialog, Help, Version, RecordShow, RecordNew };
+
+struct Options {
+  Command command = Command::Dialog;
+
+  // Dialog: the record to start from and the edits, in command-line order.
+  std::optional<std::string> record_path;
+  std::optional<std::string> out_path;
+  std::vector<FieldWrite> writes;
+  // --labels: the captions of the buttons the final button set shows, left to right.
+  std::optional<std::vector<std::string>> labels;
+
+  std::optional<Backend> backend;  // none: default_backend()
+  std::optional<dialog::EventScript> events;
+  std::vector<std::string> refusals;
+  dialog::WindowOptions window;
+  std::optional<std::string> trace_path;
+  bool show = false;
+  bool json = false;
+
+  // record show FILE [--json], record new FILE [--force].
+  std::string file;
+  bool force = false;
+};
+
+// Parses the arguments after the program name. The environment variable
+// ZORTANA_IMAGE_BASE gives the default of --image-base.
+Options parse_options(const std::vector<std::string>& args);
+
+// The --help text.
+std::string usage_text();
+
+}  // namespace zortana::cli
