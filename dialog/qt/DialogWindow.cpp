@@ -141,6 +141,15 @@ class FlatButton final : public QPushButton {
   QColor back_{Qt::darkGray};
 };
 
+// A check box that answers to a click anywhere in its rectangle, not only on its text.
+class WideCheckBox final : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 }  // namespace
 
 class DialogWindow::Form final : public QWidget {
@@ -249,7 +258,7 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
       break;
     }
     case ControlKind::CheckBox: {
-      auto* check = new QCheckBox(this);
+      auto* check = new WideCheckBox(this);
       check->setFocusPolicy(Qt::StrongFocus);
       QPalette palette = check->palette();
       palette.setColor(QPalette::Window, colour_of(d.back, palette));

@@ -1,0 +1,442 @@
+// The Qt window under a real X server: dialogs opened through the engine, answered
+// with input events, checked in the record, in the widgets and in grabbed pixels.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dialog/FormRuntime.h"
+#include "dialog/qt/QtWindowSystem.h"
+#include "events/Entry.h"
+#include "record/BlankRecord.h"
+#include "record/ExchangeRecord.h"
+#include "runtime/ProcedureRuntime.h"
+#include "runtime/RecordRegistry.h"
+
+namespace zortana::testing {
+namespace {
+
+using dialog::Control;
+using dialog::ModalEnd;
+using record::Field;
+
+// The application object every test shares; made when the tests run, not when they are listed.
+class QtEnvironment final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "qt_window_tests";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+record::RecordBuffer& shared_record() {
+  static record::RecordBuffer buffer = record::blank_record();
+  static const bool shared = runtime::RecordRegistry::instance().share(
+                                 record::kRecordName, buffer) == runtime::RecordStatus::Ok;
+  EXPECT_TRUE(shared);
+  return buffer;
+}
+
+// Grabs are in device pixels; positions here are in design pixels.
+QColor pixel(const QPixmap& grab, int x, int y) {
+  const qreal ratio = grab.devicePixelRatio();
+  return grab.toImage().pixelColor(int(x * ratio), int(y * ratio));
+}
+
+// Whether some pixel of the widget's grab is the colour (within a small tolerance).
+bool shows_colour(QWidget* w, QColor wanted) {
+  const QImage image = w->grab().toImage();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - wanted.red()) + std::abs(c.green() - wanted.green()) +
+              std::abs(c.blue() - wanted.blue()) <=
+          24) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+const QColor kNavy(0, 0, 128), kRed(255, 0, 0), kGrey(192, 192, 192), kBand(80, 80, 80);
+
+class QtWindowTest : public ::testing::Test {
+ protected:
+  QtWindowTest()
+      : bytes(shared_record()),
+        rec(bytes.data()),
+        window(dialog::make_qt_window_system({ZORTANA_TEST_IMAGE_BASE, false})),
+        form(&events::entry, window.get()) {
+    bytes = record::blank_record();
+    runtime::ProcedureRuntime::instance().clear_reports();
+  }
+
+  void set(Field f, std::int16_t v) { rec.set_integer(f, v); }
+  std::int16_t get(Field f) const { return rec.integer(f); }
+  void set_text(Field f, std::string_view text) {
+    const auto& l = record::layout(f);
+    for (std::size_t i = 0; i < l.length; ++i) {
+      bytes[l.offset + i] = std::byte(i < text.size() ? static_cast<unsigned char>(text[i]) : ' ');
+    }
+  }
+  std::vector<std::uint32_t> reported() const {
+    std::vector<std::uint32_t> out;
+    for (const auto& r : runtime::ProcedureRuntime::instance().reports())
+      out.push_back(r.statement);
+    return out;
+  }
+
+  // Opens the dialog and runs `during` once its window is on screen. A dialog still
+  // open long after is closed, so that a broken test fails instead of hanging.
+  ModalEnd run(const std::function<void(QWidget&)>& during) {
+    QTimer::singleShot(0, [&] {
+      QWidget* w = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == "F-ZOR" && top->isVisible()) w = top;
+      }
+      ASSERT_NE(w, nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+      during(*w);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == "F-ZOR" && top->isVisible()) top->close();
+      }
+    });
+    guard.start(20000);
+    return form.do_modal();
+  }
+
+  template <class W = QWidget>
+  static W* child(QWidget& w, const char* name) {
+    W* found = w.findChild<W*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+
+  record::RecordBuffer& bytes;
+  record::ExchangeRecord rec;
+  std::unique_ptr<dialog::WindowSystem> window;
+  dialog::FormRuntime form;
+};
+
+TEST_F(QtWindowTest, MouseClicksAnswerWithTheButtonAndTheCheckBox) {
+  struct Case {
+    const char* button;
+    bool tick_check;
+    std::int16_t answer;
+  };
+  const Case cases[] = {{"BT1", false, 1}, {"BT2", true, 2}, {"BT3", false, 3}, {"BT3", true, 3}};
+  for (const Case& c : cases) {
+    bytes = record::blank_record();
+    set(Field::BUTTON_SET, 3);
+    set(Field::COUNTDOWN_SECONDS, 30);
+    set(Field::ANSWER_TIMEOUT, 9);
+    set_text(Field::CHECK_CAPTION, "&Recordar");
+    const ModalEnd end = run([&](QWidget& w) {
+      if (c.tick_check) QTest::mouseClick(child(w, "CHECK1"), Qt::LeftButton);
+      QTest::mouseClick(child(w, c.button), Qt::LeftButton);
+    });
+    EXPECT_EQ(end, ModalEnd::Deactivated) << c.button;
+    EXPECT_EQ(get(Field::ANSWER_BUTTON), c.answer) << c.button;
+    EXPECT_EQ(get(Field::ANSWER_CHECK), c.tick_check ? 1 : 0) << c.button;
+    EXPECT_EQ(get(Field::ANSWER_TIMEOUT), 0) << c.button;
+  }
+}
+
+TEST_F(QtWindowTest, KeyboardMovesFocusAndPressesButtons) {
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  };
+  struct Case {
+    std::int16_t default_button;
+    std::vector<Key> keys;
+    std::int16_t answer, check;
+  };
+  // Button set 3: "&Sí", "&No", "Cance&lar", with a check box.
+  const Case cases[] = {
+      {2, {{Qt::Key_Return}}, 2, 0},
+      {1, {{Qt::Key_Tab}, {Qt::Key_Space}}, 2, 0},
+      {1, {{Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Enter}}, 3, 0},
+      {1, {{Qt::Key_N, Qt::AltModifier}}, 2, 0},
+      {1, {{Qt::Key_L, Qt::AltModifier}}, 3, 0},
+      {3,
+       {{Qt::Key_Tab}, {Qt::Key_Space}, {Qt::Key_Tab, Qt::ShiftModifier}, {Qt::Key_Space}},
+       3,
+       1},
+      {1, {{Qt::Key_R, Qt::AltModifier}, {Qt::Key_Tab, Qt::ShiftModifier}, {Qt::Key_Return}}, 3, 1},
+  };
+  for (const Case& c : cases) {
+    bytes = record::blank_record();
+    set(Field::BUTTON_SET, 3);
+    set(Field::DEFAULT_BUTTON, c.default_button);
+    set_text(Field::CHECK_CAPTION, "&Recordar");
+    const ModalEnd end = run([&](QWidget& w) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+      for (const Key& k : c.keys) {
+        if (!form.is_open()) break;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &w, k.key, k.modifiers);
+        // An access key presses its control after a short animation: let it end.
+        EXPECT_TRUE(QTest::qWaitFor([] {
+          const auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+          return b == nullptr || !b->isDown();
+        }));
+      }
+    });
+    EXPECT_EQ(end, ModalEnd::Deactivated) << "default " << c.default_button;
+    EXPECT_EQ(get(Field::ANSWER_BUTTON), c.answer) << "default " << c.default_button;
+    EXPECT_EQ(get(Field::ANSWER_CHECK), c.check) << "default " << c.default_button;
+  }
+}
+
+TEST_F(QtWindowTest, TabVisitsTheVisibleTabStopsInOrder) {
+  struct Case {
+    std::int16_t button_set;
+    const char* check_caption;
+    std::vector<std::string> order;  // from the focus the opening gave, Tab after Tab
+  };
+  const Case cases[] = {
+      {3, "Recordar", {"BT1", "BT2", "BT3", "CHECK1", "BT1"}},
+      {1, "Recordar", {"BT1", "BT2", "CHECK1", "BT1"}},
+      {2, "", {"BT1", "BT2", "BT3", "BT1"}},
+  };
+  for (const Case& c : cases) {
+    bytes = record::blank_record();
+    set(Field::BUTTON_SET, c.button_set);
+    set(Field::DEFAULT_BUTTON, 1);
+    set_text(Field::CHECK_CAPTION, c.check_caption);
+    std::vector<std::string> seen;
+    run([&](QWidget& w) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+      for (std::size_t i = 0; i < c.order.size(); ++i) {
+        if (i > 0) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen.push_back(QApplication::focusWidget()->objectName().toStdString());
+      }
+      QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(seen, c.order) << "button set " << c.button_set;
+  }
+}
+
+TEST_F(QtWindowTest, ClosingWithoutAnAnswerLeavesTheAnswerFields) {
+  const std::function<void(QWidget&)> ways[] = {
+      [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+      [](QWidget& w) { w.close(); },  // what the title bar's close box asks for
+  };
+  for (const auto& close_it : ways) {
+    bytes = record::blank_record();
+    set(Field::BUTTON_SET, 1);
+    set(Field::COUNTDOWN_SECONDS, 20);
+    set(Field::ANSWER_BUTTON, 7);
+    set(Field::ANSWER_CHECK, 7);
+    set(Field::ANSWER_TIMEOUT, 7);
+    EXPECT_EQ(run(close_it), ModalEnd::Closed);
+    EXPECT_EQ(get(Field::ANSWER_BUTTON), 7);
+    EXPECT_EQ(get(Field::ANSWER_CHECK), 7);
+    EXPECT_EQ(get(Field::ANSWER_TIMEOUT), 7);
+    EXPECT_FALSE(form.is_open());
+  }
+}
+
+// Grabs TEXTO5 whenever the countdown turns it red.
+class RedGrab final : public dialog::FormObserver {
+ public:
+  void on_operation(const dialog::OperationRecord& op) override {
+    if (op.op == dialog::Operation::ForeColor && !op.refused) {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* label = top->findChild<QLabel*>("TEXTO5")) {
+          red_shown = shows_colour(label, kRed);
+          navy_left = shows_colour(label, kNavy);
+          caption = label->text().toStdString();
+        }
+      }
+    }
+  }
+  bool red_shown = false;
+  bool navy_left = true;
+  std::string caption;
+};
+
+TEST_F(QtWindowTest, TwoSecondCountdownClosesByItselfWithTheTimeoutAnswer) {
+  set(Field::BUTTON_SET, 1);
+  set(Field::DEFAULT_BUTTON, 2);
+  set(Field::COUNTDOWN_SECONDS, 2);
+  set(Field::ANSWER_BUTTON, 5);
+  set_text(Field::CHECK_CAPTION, "No volver a mostrar");
+  RedGrab red;
+  form.set_observer(&red);
+  bool navy_at_start = false;
+  std::string start_caption;
+  const ModalEnd end = run([&](QWidget& w) {
+    auto* countdown = child<QLabel>(w, "TEXTO5");
+    start_caption = countdown->text().toStdString();
+    navy_at_start = shows_colour(countdown, kNavy) && !shows_colour(countdown, kRed);
+  });
+  form.set_observer(nullptr);
+  EXPECT_EQ(end, ModalEnd::Deactivated);
+  EXPECT_EQ(rec.unsigned_integer(Field::ANSWER_TIMEOUT), 2);
+  EXPECT_EQ(get(Field::ANSWER_BUTTON), 5);
+  EXPECT_EQ(start_caption, "[02]");
+  EXPECT_TRUE(navy_at_start);
+  EXPECT_EQ(red.caption, "[00]");
+  EXPECT_TRUE(red.red_shown);
+  EXPECT_FALSE(red.navy_left);
+}
+
+TEST_F(QtWindowTest, TextsShowAsWrittenNeverAsMarkup) {
+  set(Field::BUTTON_SET, 0);
+  set_text(Field::TITLE, "Aviso [*] <b>");
+  set_text(Field::LINE_1, "<b>x</b>");
+  set_text(Field::LINE_2, "<img src=x.png> &amp;");
+  set_text(Field::LINE_3, "\x80 \x8A \x9F \xF1");
+  set_text(Field::TIP_BT1, "<i>tip</i>");
+  set_text(Field::CUSTOM_CAPTION_2, "R&&D");
+  std::string title, line1, line2, line3, caption, tip;
+  bool plain = false;
+  int ink_right = 0;
+  run([&](QWidget& w) {
+    title = w.windowHandle()->title().toStdString();
+    auto* l1 = child<QLabel>(w, "TEXTO1");
+    line1 = l1->text().toStdString();
+    line2 = child<QLabel>(w, "TEXTO2")->text().toStdString();
+    line3 = child<QLabel>(w, "TEXTO3")->text().toStdString();
+    plain = l1->textFormat() == Qt::PlainText;
+    caption = child<QAbstractButton>(w, "BT1")->text().toStdString();
+    tip = child(w, "BT1")->toolTip().toStdString();
+    const QImage band = l1->grab().toImage();
+    for (int y = 0; y < band.height(); ++y) {
+      for (int x = 0; x < band.width(); ++x) {
+        if (band.pixelColor(x, y).lightness() > 200) ink_right = std::max(ink_right, x);
+      }
+    }
+    ink_right = int(ink_right / band.devicePixelRatio());
+    QTest::keyClick(&w, Qt::Key_Escape);
+  });
+  EXPECT_EQ(title, "Aviso [*] <b>");
+  EXPECT_EQ(line1, "<b>x</b>");
+  EXPECT_EQ(line2, "<img src=x.png> &amp;");
+  EXPECT_EQ(line3, "\u20AC \u0160 \u0178 \u00F1");
+  EXPECT_TRUE(plain);
+  EXPECT_GT(ink_right, 30);  // eight characters of ink, not one bold "x"
+  EXPECT_EQ(caption, "R&&D");
+  EXPECT_NE(tip.find("&lt;i&gt;tip&lt;/i&gt;"), std::string::npos) << tip;
+}
+
+TEST_F(QtWindowTest, GeometryAndColoursFollowTheDesign) {
+  set(Field::BUTTON_SET, 2);
+  set(Field::COUNTDOWN_SECONDS, 30);
+  set(Field::ICON_INDEX, 4);
+  set_text(Field::LINE_1, "Linea uno");
+  set_text(Field::CHECK_CAPTION, "Recordar");
+  std::vector<std::string> wrong;
+  QPixmap grab;
+  QSize client;
+  run([&](QWidget& w) {
+    client = w.size();
+    for (const auto& d : dialog::kFormDesign) {
+      if (d.kind == dialog::ControlKind::Form || d.kind == dialog::ControlKind::Timer) continue;
+      QWidget* c = child(w, std::string(d.name).c_str());
+      if (c != nullptr && c->geometry() != QRect(d.left, d.top, d.width, d.height)) {
+        wrong.push_back(std::string(d.name));
+      }
+    }
+    grab = w.grab();
+    QTest::keyClick(&w, Qt::Key_Escape);
+  });
+  EXPECT_EQ(client, QSize(363, 152));
+  EXPECT_TRUE(wrong.empty()) << wrong.front();
+  struct Spot {
+    const char* what;
+    int x, y;
+    QColor colour;
+  };
+  const Spot spots[] = {
+      {"background", 5, 140, kGrey},
+      {"background", 80, 85, kGrey},
+      {"band", 1, 16, kBand},
+      {"band", 360, 9, kBand},
+      {"BT1 face", 104, 92, kBand},
+      {"BT3 face", 337, 116, kBand},
+      {"TEXTO5 background", 328, 135, kGrey},
+      {"Info icon", 23, 78, QColor(30, 90, 200)},
+  };
+  for (const Spot& s : spots) EXPECT_EQ(pixel(grab, s.x, s.y), s.colour) << s.what;
+  // The band's line is white: some pixel of TEXTO1 is.
+  bool white = false;
+  for (int x = 3; x < 120 && !white; ++x) {
+    for (int y = 2; y < 14 && !white; ++y) white = pixel(grab, x, y).lightness() > 245;
+  }
+  EXPECT_TRUE(white);
+}
+
+TEST_F(QtWindowTest, GrabsScaleWithTheDevicePixelRatio) {
+  set(Field::BUTTON_SET, 0);
+  qreal ratio = 0;
+  QSize grabbed;
+  run([&](QWidget& w) {
+    ratio = w.devicePixelRatioF();
+    grabbed = w.grab().size();
+    QTest::keyClick(&w, Qt::Key_Escape);
+  });
+  const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+  EXPECT_DOUBLE_EQ(ratio, factor.isEmpty() ? 1.0 : factor.toDouble());
+  EXPECT_EQ(grabbed, QSize(363, 152) * ratio);
+}
+
+TEST_F(QtWindowTest, UnreadablePictureIsRefusedAndTheOpeningGoesOn) {
+  struct Case {
+    std::int16_t icon;
+    const char* base;
+    std::vector<std::uint32_t> reports;
+    bool shown;
+  };
+  const Case cases[] = {
+      {1, ZORTANA_TEST_IMAGE_BASE, {}, true},
+      {0, ZORTANA_TEST_IMAGE_BASE, {}, true},
+      {1, "/nonexistent/bin", {446}, false},
+      {9, "/nonexistent/bin", {448}, false},
+  };
+  for (const Case& c : cases) {
+    bytes = record::blank_record();
+    runtime::ProcedureRuntime::instance().clear_reports();
+    auto qt = dialog::make_qt_window_system({c.base, false});
+    form.set_window(qt.get());
+    set(Field::BUTTON_SET, 0);
+    set(Field::ICON_INDEX, c.icon);
+    bool has_picture = false;
+    run([&](QWidget& w) {
+      const QPixmap picture = child<QLabel>(w, "IMAGEN1")->pixmap();
+      has_picture = !picture.isNull() && picture.size() == QSize(48, 48);
+      QTest::mouseClick(child(w, "BT1"), Qt::LeftButton);
+    });
+    form.set_window(window.get());
+    EXPECT_EQ(reported(), c.reports) << "icon " << c.icon;
+    EXPECT_EQ(has_picture, c.shown) << "icon " << c.icon;
+    EXPECT_EQ(get(Field::ANSWER_BUTTON), 1) << "icon " << c.icon;
+  }
+}
+
+}  // namespace
+}  // namespace zortana::testing
