@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -91,6 +93,18 @@ QString literal_tip(const QString& text) {
 QRect design_rect(Control c) {
   const ControlDesign& d = design(c);
   return {d.left, d.top, d.width, d.height};
+}
+
+// A label lower than a line of its font grows about its middle to a whole line, so
+// that descenders are not cut off (the band's TEXTO1 is 12 pixels high).
+QRect label_rect(Control c, const QFont& font) {
+  QRect r = design_rect(c);
+  const int line = QFontMetrics(font).height();
+  if (line > r.height()) {
+    r.setTop(std::max(0, r.center().y() - line / 2));
+    r.setHeight(line);
+  }
+  return r;
 }
 
 // A flat push button in the design colours; Enter presses it as Space does.
@@ -275,8 +289,9 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
       return;  // the timer is not drawn; the form is this widget
   }
   w->setObjectName(QString::fromLatin1(d.name.data(), qsizetype(d.name.size())));
-  w->setGeometry(design_rect(d.control));
   w->setFont(font_of(d.font));
+  w->setGeometry(d.kind == ControlKind::Label && !d.border ? label_rect(d.control, w->font())
+                                                           : design_rect(d.control));
   if (!d.tab_stop) w->setFocusPolicy(Qt::NoFocus);
   widgets_[index_of(d.control)] = w;
   set_fore(d.control, s.fore);

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QLabel>
 #include <QPixmap>
 #include <QTest>
@@ -87,6 +88,7 @@ class QtWindowTest : public ::testing::Test {
         form(&events::entry, window.get()) {
     bytes = record::blank_record();
     runtime::ProcedureRuntime::instance().clear_reports();
+    QCursor::setPos(0, 0);  // away from the window: no button is drawn hovered
   }
 
   void set(Field f, std::int16_t v) { rec.set_integer(f, v); }
@@ -358,9 +360,15 @@ TEST_F(QtWindowTest, GeometryAndColoursFollowTheDesign) {
     for (const auto& d : dialog::kFormDesign) {
       if (d.kind == dialog::ControlKind::Form || d.kind == dialog::ControlKind::Timer) continue;
       QWidget* c = child(w, std::string(d.name).c_str());
-      if (c != nullptr && c->geometry() != QRect(d.left, d.top, d.width, d.height)) {
-        wrong.push_back(std::string(d.name));
-      }
+      const QRect want(d.left, d.top, d.width, d.height);
+      // Message lines may be taller than designed, to hold a whole line of their font.
+      const bool grows = d.kind == dialog::ControlKind::Label && !d.border;
+      const QRect got = c != nullptr ? c->geometry() : QRect();
+      const bool ok = grows ? got.left() == want.left() && got.width() == want.width() &&
+                                  got.contains(want) &&
+                                  std::abs(got.center().y() - want.center().y()) <= 2
+                            : got == want;
+      if (!ok) wrong.push_back(std::string(d.name));
     }
     grab = w.grab();
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -382,7 +390,9 @@ TEST_F(QtWindowTest, GeometryAndColoursFollowTheDesign) {
       {"TEXTO5 background", 328, 135, kGrey},
       {"Info icon", 23, 78, QColor(30, 90, 200)},
   };
-  for (const Spot& s : spots) EXPECT_EQ(pixel(grab, s.x, s.y), s.colour) << s.what;
+  for (const Spot& s : spots) {
+    EXPECT_EQ(pixel(grab, s.x, s.y).name().toStdString(), s.colour.name().toStdString()) << s.what;
+  }
   // The band's line is white: some pixel of TEXTO1 is.
   bool white = false;
   for (int x = 3; x < 120 && !white; ++x) {

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# zortana --backend qt under the tests' X server, answered with real X input events
+# (xdotool through XTEST): exit status, the JSON answer and pixels of the window.
+#   cli_window.sh ZORTANA
+set -uo pipefail
+zortana=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# Starts zortana, waits for its window and keeps its id in $wid.
+open_dialog() {
+  "$zortana" --backend qt --no-sound --json --title "$title" "$@" >"$work/out" 2>"$work/err" &
+  pid=$!
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
+  [ -n "$wid" ] && xdotool windowfocus --sync "$wid"
+}
+
+# name | zortana arguments | xdotool steps (WID is the window) | exit status | JSON part
+cases=(
+  "mouse on No|--buttons yesnocancel|mousemove --window WID 220 104 click 1|2|\"ANSWER_BUTTON\":2"
+  "Tab then Space|--buttons yesnocancel --default 1|key Tab space|2|\"ANSWER_TIMEOUT\":0"
+  "access key|--buttons yesnocancel --default 1|key alt+l|3|\"ANSWER_BUTTON\":3"
+  "check box then Enter|--buttons okcancel --default 2 --check Recordar|mousemove --window WID 100 134 click 1 key shift+Tab Return|2|\"ANSWER_CHECK\":1"
+  "Escape|--buttons ok --set ANSWER_BUTTON=7|key Escape|5|\"ANSWER_BUTTON\":7"
+  "countdown of 2 s|--buttons yesno --default 2 --countdown 2 --set ANSWER_BUTTON=6|sleep 0|4|\"ANSWER_TIMEOUT\":2,"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r name args steps status part <<<"$row"
+  title="zortana test: $name"
+  # shellcheck disable=SC2086
+  open_dialog $args
+  if [ -z "$wid" ]; then
+    echo "FAIL $name: no window"; failed=1; kill "$pid" 2>/dev/null; wait "$pid"; continue
+  fi
+  # shellcheck disable=SC2086
+  xdotool ${steps//WID/$wid}
+  timeout 10 tail --pid="$pid" -f /dev/null
+  wait "$pid"; got=$?
+  if [ "$got" != "$status" ] || ! grep -qF "$part" "$work/out"; then
+    echo "FAIL $name: exit $got (want $status), answer $(cat "$work/out") (want $part)"
+    cat "$work/err"; failed=1
+  else
+    echo "ok   $name"
+  fi
+done
+
+# The built program finds the icons beside it: "..\Img\Zor\Error.bmp" is drawn.
+title="zortana test: icon"
+open_dialog --buttons ok --icon error
+colour=none
+for _ in $(seq 30); do  # until the window has been painted
+  import -window "$wid" "$work/shot.png"
+  colour=$(convert "$work/shot.png" -format '%[pixel:p{23,78}]' info:)
+  [ "$colour" = "srgb(200,30,30)" ] && break
+  sleep 0.1
+done
+xdotool key Escape
+wait "$pid"
+case $colour in
+  "srgb(200,30,30)") echo "ok   icon drawn from the build tree" ;;
+  *) echo "FAIL icon: pixel $colour, want srgb(200,30,30)"; failed=1 ;;
+esac
+
+exit $failed
