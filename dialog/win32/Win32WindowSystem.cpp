@@ -1,7 +1,8 @@
 #include "dialog/win32/Win32WindowSystem.h"
 
-#include <commctrl.h>
 #include <windows.h>
+// commctrl.h needs the types of windows.h first.
+#include <commctrl.h>
 
 #include <array>
 #include <cctype>
