@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -34,6 +35,16 @@ Backend chosen_backend(const Options& o) {
     }
     throw CliError(kExitUnavailable, "--backend: '" + std::string(backend_name(b)) +
                                          "' is not built into this zortana (built: " + built + ")");
+  }
+  // Without a display the Qt platform would abort the process; say so instead.
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  if (b == Backend::Qt && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) {
+    throw CliError(
+        kExitUnavailable,
+        "--backend qt: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset)");
   }
   if (o.events && b != Backend::Headless) {
     throw CliError(kExitUsage, "--events: only the headless backend plays events (got --backend " +
@@ -203,7 +214,11 @@ int run_dialog(const Options& o) {
   }
   TraceFile trace_file(o.trace_path);
   std::optional<TraceWriter> trace;
-  if (trace_file.file() != nullptr) trace.emplace(trace_file.file());
+  if (trace_file.file() != nullptr) {
+    // A window runs for as long as its user likes: its trace is written as it happens.
+    if (backend != Backend::Headless) std::setvbuf(trace_file.file(), nullptr, _IOLBF, 0);
+    trace.emplace(trace_file.file());
+  }
 
   install_stop_handlers();
   const dialog::ModalEnd end = open_dialog(backend, o, record, trace ? &*trace : nullptr);

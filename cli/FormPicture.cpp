@@ -33,7 +33,7 @@ std::string row(const std::string& cp1252) {
 std::string top_border(const std::string& title) {
   if (title.empty()) return "+" + std::string(kInner + 2, '-') + "+\n";
   const std::string cut = title.substr(0, kInner - 2);
-  return "+- " + shown(cut) + " " + std::string(kInner - 2 - cut.size(), '-') + "+\n";
+  return "+- " + shown(cut) + " " + std::string(kInner - 1 - cut.size(), '-') + "+\n";
 }
 
 std::string buttons_row(const dialog::DialogModel& model) {

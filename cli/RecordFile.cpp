@@ -67,6 +67,10 @@ record::RecordBuffer read_record_file(const std::string& path) {
 }
 
 AtomicFile::AtomicFile(std::string path) : target_(resolved_target(path)) {
+  struct stat existing {};
+  if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    throw CliError(kExitCannotWrite, "cannot write '" + path + "': not a regular file");
+  }
   const auto slash = target_.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);

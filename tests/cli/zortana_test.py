@@ -1,0 +1,554 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the built zortana: traces, answers, record bytes, exit codes.
+
+Usage: zortana_test.py ZORTANA GROUP   (GROUP names one of the functions in GROUPS)
+"""
+
+import json
+import os
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+ZORTANA = ""
+
+RECORD_LENGTH = 575
+# Offsets and lengths of the fields the tests look at.
+FIELDS = {
+    "POS_X": (0, 2), "POS_Y": (2, 2), "POS_MODE": (4, 2), "TITLE": (6, 50),
+    "LINE_1": (56, 50), "CUSTOM_CAPTION_1": (256, 10), "CUSTOM_CAPTION_2": (266, 10),
+    "CUSTOM_CAPTION_3": (276, 10), "DEFAULT_BUTTON": (286, 2), "BUTTON_SET": (288, 2),
+    "CHECK_CAPTION": (290, 20), "CHECK_INITIAL": (310, 1), "COUNTDOWN_SECONDS": (311, 2),
+    "ICON_INDEX": (313, 2), "SPARE_TEXT": (515, 50), "SOUND_ON": (565, 2),
+    "SOUND_KIND": (567, 2), "ANSWER_BUTTON": (569, 2), "ANSWER_CHECK": (571, 2),
+    "ANSWER_TIMEOUT": (573, 2),
+}
+STATUS = {"press1": 1, "press2": 2, "press3": 3, "timeout": 4, "closed": 5, "open": 6,
+          "usage": 64, "bad_record": 65, "no_input": 66, "unavailable": 69,
+          "cannot_write": 73}
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def blank_record():
+    rec = bytearray(b" " * RECORD_LENGTH)
+    for name in ("POS_X", "POS_Y", "POS_MODE", "DEFAULT_BUTTON", "BUTTON_SET",
+                 "COUNTDOWN_SECONDS", "ICON_INDEX", "SOUND_ON", "SOUND_KIND",
+                 "ANSWER_BUTTON", "ANSWER_CHECK", "ANSWER_TIMEOUT"):
+        put_int(rec, name, 0)
+    rec[310] = ord("0")
+    return rec
+
+
+def put_int(rec, name, value):
+    off, _ = FIELDS[name]
+    rec[off:off + 2] = struct.pack("<H", value & 0xFFFF)
+
+
+def get_int(rec, name, signed=True):
+    off, _ = FIELDS[name]
+    return struct.unpack("<h" if signed else "<H", bytes(rec[off:off + 2]))[0]
+
+
+def get_text(rec, name):
+    off, length = FIELDS[name]
+    return bytes(rec[off:off + length])
+
+
+class Run:
+    """One run of zortana in a fresh folder; record bytes go in and come out through files."""
+
+    def __init__(self, args, record=None, env=None, write_back=True):
+        self.dir = tempfile.mkdtemp(prefix="zortana-test-")
+        self.record_path = os.path.join(self.dir, "rec.bin")
+        self.trace_path = os.path.join(self.dir, "trace.jsonl")
+        full = [ZORTANA]
+        if record is not None:
+            with open(self.record_path, "wb") as f:
+                f.write(bytes(record))
+            full += ["--record", self.record_path]
+        elif write_back:
+            full += ["--out", self.record_path]
+        full += ["--trace", self.trace_path, "--json"] + list(args)
+        proc = subprocess.run(full, capture_output=True, env=env, timeout=60)
+        self.code = proc.returncode
+        self.stdout = proc.stdout.decode("utf-8")
+        self.stderr = proc.stderr.decode("utf-8")
+        self.trace = []
+        if os.path.exists(self.trace_path):
+            with open(self.trace_path, encoding="utf-8") as f:
+                self.trace = [json.loads(line) for line in f]
+        self.answer = None
+        lines = self.stdout.splitlines()
+        if lines and lines[-1].startswith("{"):
+            self.answer = json.loads(lines[-1])
+        self.record = None
+        if os.path.exists(self.record_path):
+            with open(self.record_path, "rb") as f:
+                self.record = f.read()
+
+    def ops(self, control=None, op=None):
+        return [t for t in self.trace if "op" in t and (control is None or t["control"] == control)
+                and (op is None or t["op"] == op)]
+
+    def deliveries(self):
+        return [t for t in self.trace if "delivery" in t]
+
+    def reports(self):
+        return [t for t in self.trace if "report" in t]
+
+    def files(self):
+        return sorted(os.listdir(self.dir))
+
+
+def check_trace_shape(run, label):
+    """Every trace line has exactly the keys of its kind."""
+    for line in run.trace:
+        keys = set(line)
+        if "delivery" in line:
+            ok = keys == {"delivery", "procedure"} and \
+                set(line["delivery"]) == {"control", "control_id", "event_id"}
+        elif "op" in line:
+            ok = {"op", "control"} <= keys <= {"op", "control", "arg", "result", "refused"}
+            ok = ok and ("result" not in line or line["op"] == "CheckValue.get")
+            ok = ok and line.get("refused", True) is True
+        elif "report" in line:
+            ok = keys == {"report", "procedure"}
+        else:
+            ok = keys == {"guard"}
+        check(ok, f"{label}: trace line shape {line}")
+
+
+# --- groups ------------------------------------------------------------------------
+
+STANDARD = {
+    "ok": (0, ["&Aceptar"]),
+    "okcancel": (1, ["&Aceptar", "Cance&lar"]),
+    "abortignorecancel": (2, ["&Abortar", "&Ignorar", "Cance&lar"]),
+    "yesnocancel": (3, ["&Sí", "&No", "Cance&lar"]),
+    "yesno": (4, ["&Sí", "&No"]),
+    "retrycancel": (5, ["&Reintentar", "Cance&lar"]),
+    "none": (6, []),
+}
+
+
+def shown_buttons(run):
+    """The captions of the buttons left visible, from the trace."""
+    visible, caption = {}, {}
+    for t in run.ops():
+        if t["control"] in ("BT1", "BT2", "BT3") and not t.get("refused"):
+            if t["op"] == "Visible":
+                visible[t["control"]] = t["arg"] != 0
+            elif t["op"] == "Caption":
+                caption[t["control"]] = t["arg"]
+    return [caption.get(b, "") for b in ("BT1", "BT2", "BT3") if visible.get(b)]
+
+
+def group_buttons():
+    """Each button set in the standard and the custom branch; every shown button pressed."""
+    labels = ["Uno", "Dos", "Tres"]
+    for name, (number, standard) in STANDARD.items():
+        for branch in ("standard", "custom"):
+            captions = standard if branch == "standard" else labels[:len(standard)]
+            extra = ["--labels", ",".join(captions)] if branch == "custom" and captions else []
+            for button in range(1, max(len(captions), 1) + 1):
+                label = f"{name}/{branch}/click:{button}"
+                run = Run(["--buttons", name, "--check", "Recordar", "--checked",
+                           "--events", f"click:{button}"] + extra)
+                check_trace_shape(run, label)
+                check(shown_buttons(run) == captions, f"{label}: buttons {shown_buttons(run)}")
+                check(get_int(run.record, "BUTTON_SET") == number, f"{label}: BUTTON_SET")
+                if captions:
+                    check(run.code == button, f"{label}: exit {run.code}")
+                    check(run.answer == {"ANSWER_BUTTON": button, "ANSWER_CHECK": 1,
+                                         "ANSWER_TIMEOUT": 0, "ended": "press"},
+                          f"{label}: answer {run.answer}")
+                    last = run.deliveries()[-1]
+                    check(last["procedure"] == f"OnBt{button}Click", f"{label}: {last}")
+                    check(run.trace[-1] == {"op": "Deactivate", "control": "F-ZOR"},
+                          f"{label}: last op {run.trace[-1]}")
+                else:
+                    # Set 6 shows no button: the click is not delivered.
+                    check(run.code == STATUS["open"], f"{label}: exit {run.code}")
+                    check(len(run.deliveries()) == 1, f"{label}: deliveries")
+    # The custom fields the labels land in, as the set reads them.
+    for name, fields in (("ok", ["", "A", ""]), ("yesno", ["", "A", "B"]),
+                         ("yesnocancel", ["A", "B", "C"])):
+        run = Run(["--buttons", name, "--labels", ",".join(f for f in fields if f)])
+        got = [get_text(run.record, f"CUSTOM_CAPTION_{k}").decode().rstrip() for k in (1, 2, 3)]
+        check(got == fields, f"labels for {name}: {got}")
+    run = Run(["--buttons", "yesno", "--labels", "A,B,C"])
+    check(run.code == STATUS["usage"] and "shows 2 buttons" in run.stderr,
+          f"too many labels: {run.code} {run.stderr}")
+
+
+def group_placement():
+    """Placement values written back into the record, and the placement operations."""
+    cases = [
+        # POS_MODE, POS_X, POS_Y -> record afterwards, operations on the form
+        ((7, 0, 0), (1, 0, 0), [("StartPosition", 1)]),
+        ((-1, 5, 5), (-1, 5, 5), []),
+        ((4, 0, -5), (4, 200, 300), [("StartPosition", 4), ("FormLeft", 200), ("FormTop", 300)]),
+        ((4, -7, 450), (4, 200, 450), [("StartPosition", 4), ("FormLeft", 200), ("FormTop", 450)]),
+        ((3, 0, 0), (3, 0, 0), [("StartPosition", 3)]),
+        ((32767, 0, 0), (1, 0, 0), [("StartPosition", 1)]),
+    ]
+    for (mode, x, y), after, ops in cases:
+        rec = blank_record()
+        put_int(rec, "POS_MODE", mode)
+        put_int(rec, "POS_X", x)
+        put_int(rec, "POS_Y", y)
+        label = f"placement {mode},{x},{y}"
+        run = Run(["--events", "click:1"], record=rec)
+        check(run.code == 1, f"{label}: exit {run.code}")
+        got = tuple(get_int(run.record, f) for f in ("POS_MODE", "POS_X", "POS_Y"))
+        check(got == after, f"{label}: record {got}")
+        placed = [(t["op"], t["arg"]) for t in run.ops("F-ZOR")
+                  if t["op"] in ("StartPosition", "FormLeft", "FormTop")]
+        check(placed == ops, f"{label}: ops {placed}")
+        # Nothing else of the record changes but the answer fields.
+        changed = [i for i in range(569) if run.record[i] != rec[i] and not 0 <= i < 6]
+        check(not changed, f"{label}: other bytes changed at {changed}")
+    # The friendly flags give the same values.
+    run = Run(["--at", "0,-5", "--events", "click:1"])
+    check(tuple(get_int(run.record, f) for f in ("POS_MODE", "POS_X", "POS_Y")) == (4, 200, 300),
+          "--at 0,-5 write-back")
+    run = Run(["--position", "design", "--events", "click:1"])
+    check(get_int(run.record, "POS_MODE") == -1 and not run.ops("F-ZOR", "StartPosition"),
+          "--position design")
+
+
+def group_countdown():
+    """A countdown running to its timeout, and a click during a countdown."""
+    for default, timeout in ((2, 2), (0, 1), (-2, 2), (7, 7)):
+        rec = blank_record()
+        put_int(rec, "ANSWER_BUTTON", 9)
+        put_int(rec, "ANSWER_CHECK", 8)
+        put_int(rec, "DEFAULT_BUTTON", default)
+        put_int(rec, "COUNTDOWN_SECONDS", 12)
+        put_int(rec, "BUTTON_SET", 3)
+        label = f"timeout default {default}"
+        run = Run(["--events", "tick*20"], record=rec)
+        check(run.code == STATUS["timeout"], f"{label}: exit {run.code}")
+        check(run.answer == {"ANSWER_BUTTON": 9, "ANSWER_CHECK": 8, "ANSWER_TIMEOUT": timeout,
+                             "ended": "timeout"}, f"{label}: answer {run.answer}")
+        ticks = [d for d in run.deliveries() if d["procedure"] == "OnTimer"]
+        check(len(ticks) == 12, f"{label}: {len(ticks)} ticks delivered")
+        shown = [t["arg"] for t in run.ops("TEXTO5", "Caption")]
+        check(shown[1:3] == ["[12]", "[11]"] and shown[-1] == "[00]", f"{label}: display {shown}")
+        # Red from the tick that reaches the threshold (12 / 3 = 4) on.
+        red = [t["arg"] for t in run.ops("TEXTO5", "ForeColor")]
+        check(red == [255] * 5, f"{label}: red {red}")
+        check(run.ops("TIMER", "TimerEnabled")[-1]["arg"] == 0, f"{label}: timer stopped")
+        check(run.trace[-1]["op"] == "Deactivate", f"{label}: ends with Deactivate")
+    rec = blank_record()
+    put_int(rec, "ANSWER_TIMEOUT", 5)
+    run = Run(["--countdown", "30", "--buttons", "yesno", "--events", "tick*3,click:2,tick"],
+              record=rec)
+    check(run.code == 2, f"click during countdown: exit {run.code}")
+    check(run.answer == {"ANSWER_BUTTON": 2, "ANSWER_CHECK": 0, "ANSWER_TIMEOUT": 0,
+                         "ended": "press"}, f"click during countdown: {run.answer}")
+    check([t["arg"] for t in run.ops("TEXTO5", "Caption")][-1] == "[27]", "display at click")
+    check(run.deliveries()[-1]["procedure"] == "OnBt2Click", "no tick after the press")
+    # Without a countdown, ticks are not delivered at all.
+    run = Run(["--events", "tick*5"])
+    check(run.code == STATUS["open"] and len(run.deliveries()) == 1, "ticks without countdown")
+
+
+def group_routing():
+    """Deliveries that run nothing, and raw deliveries that reach a procedure anyway."""
+    cases = [
+        ("deliver:F-ZOR:-600", "F-ZOR", 0x7000001, -600, None),
+        ("deliver:BT1:0x7000100", "BT1", 0x7000006, 0x7000100, None),
+        ("deliver:TIMER:-600", "TIMER", 0x700000A, -600, None),
+        ("deliver:TEXTO1:-600", "TEXTO1", 0x7000009, -600, None),
+        ("deliver:0x7000099:1", None, 0x7000099, 1, None),
+        ("deliver:0:0", None, 0, 0, None),
+        ("deliver:0xFFFFFFFF:0x80000000", None, -1, -2147483648, None),
+        ("deliver:117440522:0x6000003", "TIMER", 0x700000A, 0x6000003, "OnTimer"),
+    ]
+    for token, control, cid, eid, procedure in cases:
+        run = Run(["--events", token])
+        check_trace_shape(run, token)
+        last = run.deliveries()[-1]
+        want = {"delivery": {"control": control, "control_id": cid, "event_id": eid},
+                "procedure": procedure}
+        check(last == want, f"{token}: {last}")
+        after = run.trace[run.trace.index(last) + 1:]
+        if procedure is None:
+            check(after == [], f"{token}: ran something {after}")
+            check(run.code == STATUS["open"], f"{token}: exit {run.code}")
+    # A late tick with no countdown: the timer procedure runs on a stopped timer.
+    run = Run(["--events", "deliver:TIMER:0x6000003"])
+    check(any(t.get("procedure") == "OnTimer" for t in run.deliveries()), "late tick routed")
+
+
+def group_refusals():
+    """Refused operations and their reports; all refused still writes the answer."""
+    run = Run(["--buttons", "okcancel", "--refuse", "BT2.Visible", "--events", "click:1"])
+    check(run.code == 1, f"BT2.Visible: exit {run.code}")
+    refused = [t for t in run.trace if t.get("refused")]
+    check(refused == [{"op": "Visible", "control": "BT2", "arg": 0, "refused": True},
+                      {"op": "Visible", "control": "BT2", "arg": 1, "refused": True}],
+          f"BT2.Visible: refused {refused}")
+    check(run.reports() == [{"report": 212, "procedure": "VACIAR"},
+                            {"report": 332, "procedure": "OnOpened"}],
+          f"BT2.Visible: reports {run.reports()}")
+    # Each report follows its refused operation directly.
+    for i, t in enumerate(run.trace):
+        if t.get("refused"):
+            check("report" in run.trace[i + 1], f"report after {t}")
+    check(shown_buttons(run) == ["&Aceptar"], "BT2 caption still set, BT1 shown")
+    # Everything refused: the click procedure still writes the answer, the form stays open.
+    rec = blank_record()
+    run = Run(["--refuse", "all", "--checked", "--check", "X",
+               "--events", "click:1,deliver:BT2:-600"], record=rec)
+    check(run.code == STATUS["open"], f"all: exit {run.code}")
+    check(run.answer == {"ANSWER_BUTTON": 2, "ANSWER_CHECK": 0, "ANSWER_TIMEOUT": 0,
+                         "ended": "open"}, f"all: answer {run.answer}")
+    ops = run.ops()
+    check(all(t.get("refused") for t in ops), "all: every operation refused")
+    check(len(run.reports()) == len(ops), "all: one report per refused operation")
+    # The refused hide leaves BT1 as designed, visible, so the click reaches it.
+    check([d["procedure"] for d in run.deliveries()] == ["OnOpened", "OnBt1Click", "OnBt2Click"],
+          f"all: deliveries {run.deliveries()}")
+    # A picture refusal with its own statement.
+    run = Run(["--icon", "stop", "--refuse", "IMAGEN1.PictureFile", "--events", "click:1"])
+    check({"report": 446, "procedure": "OnOpened"} in run.reports(), "PictureFile 446")
+    run = Run(["--refuse", "IMAGEN1.PictureFile", "--events", "click:1"])
+    check({"report": 448, "procedure": "OnOpened"} in run.reports(), "PictureFile 448")
+
+
+def group_reopen():
+    """A second opening in the same process: fresh controls, countdown state reset."""
+    run = Run(["--buttons", "okcancel", "--events", "click:1,click:2,tick,open,click:2"])
+    check(run.code == 2, f"reopen: exit {run.code}")
+    opened = [d for d in run.deliveries() if d["procedure"] == "OnOpened"]
+    check(len(opened) == 2, f"reopen: {len(opened)} openings")
+    check([d["procedure"] for d in run.deliveries()] ==
+          ["OnOpened", "OnBt1Click", "OnOpened", "OnBt2Click"], "reopen: tokens skipped while closed")
+    check(run.answer["ANSWER_BUTTON"] == 2, "reopen: answer of the second opening")
+    # The second opening's countdown starts from its own state.
+    run = Run(["--countdown", "30", "--events", "tick*25,click:1,open,tick"])
+    shown = [t["arg"] for t in run.ops("TEXTO5", "Caption")]
+    check(shown[-2:] == ["[30]", "[29]"], f"reopen countdown: {shown[-3:]}")
+    openings = [i for i, t in enumerate(run.trace)
+                if "delivery" in t and t["procedure"] == "OnOpened"]
+    second = run.trace[openings[-1]:]
+    check(not [t for t in second if t.get("op") == "ForeColor"], "reopen: not red before its threshold")
+    check(run.code == STATUS["open"], f"reopen countdown: exit {run.code}")
+    # "open" while the form is open does nothing.
+    run = Run(["--events", "open,click:1"])
+    check(run.code == 1 and len(run.deliveries()) == 2, "open while open")
+
+
+def group_texts():
+    """UTF-8 in, Windows-1252 in the record and UTF-8 in the trace; raw --set values."""
+    run = Run(["--title", "Año 2026: 5 €", "--line1", "“Hola”", "--events", "click:1"])
+    check(get_text(run.record, "TITLE").rstrip() == "Año 2026: 5 €".encode("cp1252"),
+          "TITLE bytes in Windows-1252")
+    check({"op": "Caption", "control": "F-ZOR", "arg": "Año 2026: 5 €"} in run.trace,
+          "TITLE in the trace")
+    check({"op": "Caption", "control": "TEXTO1", "arg": "“Hola”"} in run.trace, "LINE_1 trace")
+    # Control characters and leading spaces travel escaped, trailing spaces removed.
+    run = Run(["--set-bytes", "TITLE=00412009", "--set", "LINE_1=  x  ", "--events", "click:1"])
+    check({"op": "Caption", "control": "F-ZOR", "arg": "\u0000A \t"} in run.trace,
+          f"NUL in trace {run.ops('F-ZOR', 'Caption')}")
+    check({"op": "Caption", "control": "TEXTO1", "arg": "  x"} in run.trace, "leading spaces")
+    with open(run.trace_path, encoding="utf-8") as f:
+        check("\\u0000A \\t" in f.read(), "control characters escaped in the trace")
+    raw = [
+        ("POS_MODE=65535", "POS_MODE", b"\xff\xff"),
+        ("POS_MODE=-32768", "POS_MODE", b"\x00\x80"),
+        ("ICON_INDEX=0x7fff", "ICON_INDEX", b"\xff\x7f"),
+        ("ANSWER_TIMEOUT=40000", "ANSWER_TIMEOUT", struct.pack("<H", 40000)),
+        ("CHECK_INITIAL=7", "CHECK_INITIAL", b"7"),
+        ("CHECK_INITIAL=0x00", "CHECK_INITIAL", b"\x00"),
+        ("CHECK_INITIAL= ", "CHECK_INITIAL", b" "),
+        ("SPARE_TEXT=intacto", "SPARE_TEXT", b"intacto" + b" " * 43),
+        ("CUSTOM_CAPTION_1=", "CUSTOM_CAPTION_1", b" " * 10),
+    ]
+    for assignment, field, want in raw:
+        run = Run(["--set", assignment, "--events", "tick"])
+        check(get_text(run.record, field) == want,
+              f"--set {assignment}: {get_text(run.record, field)!r}")
+    run = Run(["--set-bytes", "CHECK_CAPTION=00", "--events", "click:1"])
+    check(any(t["control"] == "CHECK1" and t["op"] == "Visible" and t["arg"] == 1
+              for t in run.ops()), "a NUL caption shows the check box")
+    # A record of zero bytes is not blank: custom captions, shown check box.
+    run = Run(["--events", "click:1"], record=bytes(RECORD_LENGTH))
+    check(shown_buttons(run) == ["\u0000" * 10] and run.code == 1, f"zero record: {shown_buttons(run)}")
+
+
+def group_bad_inputs():
+    """Bad inputs: a clear one-line error, the documented status, and nothing lost."""
+    rec = blank_record()
+    rec[FIELDS["SPARE_TEXT"][0]:FIELDS["SPARE_TEXT"][0] + 4] = b"keep"
+    cases = [
+        # args, record bytes, status, words the message must hold
+        (["--frobnicate"], rec, "usage", ["--frobnicate"]),
+        (["--buttons", "maybe"], rec, "usage", ["maybe", "okcancel", "retrycancel"]),
+        (["--icon", "skull"], rec, "usage", ["skull", "warning"]),
+        (["--sound", "loud"], rec, "usage", ["loud", "asterisk"]),
+        (["--countdown", "40000"], rec, "usage", ["--countdown", "32767"]),
+        (["--default", "x"], rec, "usage", ["--default"]),
+        (["--at", "1"], rec, "usage", ["--at", "X,Y"]),
+        (["--set", "NOPE=1"], rec, "usage", ["NOPE", "POS_MODE"]),
+        (["--set", "POS_MODE=65536"], rec, "usage", ["POS_MODE", "65535"]),
+        (["--set-bytes", "POS_X=01"], rec, "usage", ["POS_X", "2 bytes"]),
+        (["--title", "x" * 51], rec, "usage", ["TITLE", "50"]),
+        (["--check", "日本"], rec, "usage", ["CHECK_CAPTION", "U+65E5", "20"]),
+        (["--labels", "Demasiado largo"], rec, "usage", ["CUSTOM_CAPTION_1", "10"]),
+        (["--events", "click:4"], rec, "usage", ["click:4"]),
+        (["--refuse", "BT9.Caption"], rec, "usage", ["BT9", "BT1"]),
+        (["--refuse", "BT1.Paint"], rec, "usage", ["Paint", "Caption"]),
+        (["--backend", "gtk"], rec, "usage", ["gtk", "headless"]),
+        (["--title"], rec, "usage", ["--title", "TEXT"]),
+        (["--events", "click:1"], rec[:574], "bad_record", ["574", "575"]),
+        (["--events", "click:1"], rec + b"x", "bad_record", ["576", "575"]),
+        (["--events", "click:1"], b"", "bad_record", ["0 bytes"]),
+    ]
+    for args, record, status, words in cases:
+        label = " ".join(args)[:40] + f" ({len(record)} bytes)"
+        run = Run(args, record=record)
+        check(run.code == STATUS[status], f"{label}: exit {run.code}")
+        lines = run.stderr.splitlines()
+        check(len(lines) == 1 and lines[0].startswith("zortana: ") and
+              all(w in lines[0] for w in words), f"{label}: message {run.stderr!r}")
+        check(run.record == bytes(record), f"{label}: record changed")
+        check(run.files() == ["rec.bin"], f"{label}: files left {run.files()}")
+        check(run.stdout == "", f"{label}: output {run.stdout!r}")
+    # A missing record file, and outputs that cannot be written.
+    missing = Run(["--record", "/nonexistent/rec.bin", "--events", "click:1"], write_back=False)
+    check(missing.code == STATUS["no_input"] and "/nonexistent/rec.bin" in missing.stderr,
+          f"missing file: {missing.code} {missing.stderr}")
+    for flag in ("--out", "--trace"):
+        run = Run([flag, "/nonexistent/dir/x", "--events", "click:1"], record=rec)
+        check(run.code == STATUS["cannot_write"] and "/nonexistent/dir/x" in run.stderr,
+              f"{flag} unwritable: {run.code} {run.stderr}")
+        check(run.record == bytes(rec) and run.files() == ["rec.bin"], f"{flag}: nothing lost")
+        check(run.stdout == "", f"{flag}: no answer printed")
+    run = Run(["--out", "/tmp", "--events", "click:1"], record=rec)
+    check(run.code == STATUS["cannot_write"], f"--out a folder: {run.code}")
+    check(run.record == bytes(rec), "--out a folder: record kept")
+    check(not any(n.startswith(".tmp.") for n in os.listdir("/")), "no temporary file left")
+
+
+def group_record_commands():
+    """record new and record show, and --help."""
+    folder = tempfile.mkdtemp(prefix="zortana-test-")
+    path = os.path.join(folder, "r.bin")
+
+    def zortana(*args):
+        return subprocess.run([ZORTANA] + list(args), capture_output=True, timeout=30)
+
+    proc = zortana("record", "new", path)
+    check(proc.returncode == 0, "record new")
+    with open(path, "rb") as f:
+        check(f.read() == bytes(blank_record()), "record new writes the blank record")
+    os.chmod(path, 0o640)
+    with open(path, "r+b") as f:
+        f.seek(6)
+        f.write("Título".encode("cp1252"))
+    proc = zortana("record", "new", path)
+    check(proc.returncode == STATUS["cannot_write"] and b"--force" in proc.stderr,
+          "record new refuses to replace")
+    proc = zortana("record", "show", path)
+    table = proc.stdout.decode()
+    check(proc.returncode == 0, "record show")
+    check(f'TITLE                   6      50  "Título{" " * 44}"' in table, f"table {table}")
+    check("CHECK_INITIAL         310       1  \"0\"" in table, "digit in the table")
+    check(len(table.splitlines()) == 28, "a row a field and a heading")
+    subprocess.run([ZORTANA, "--record", path, "--set", "POS_MODE=-3", "--set",
+                    "ANSWER_TIMEOUT=65535", "--set-bytes", "LINE_1=00", "--events", "tick"],
+                   capture_output=True)
+    check(os.stat(path).st_mode & 0o777 == 0o640, "write-back keeps the file mode")
+    proc = zortana("record", "show", path, "--json")
+    shown = json.loads(proc.stdout)
+    check(list(shown)[0] == "POS_X" and len(shown) == 27, "json: every field in order")
+    check(shown["POS_MODE"] == -3 and shown["ANSWER_TIMEOUT"] == 65535, f"json ints {shown}")
+    check(shown["TITLE"] == "Título" + " " * 44 and shown["LINE_1"] == "\u0000" + " " * 49,
+          "json texts with trailing spaces")
+    table = zortana("record", "show", path).stdout.decode()
+    check('"\\x00' in table, "control characters visible in the table")
+    proc = zortana("record", "new", path, "--force")
+    with open(path, "rb") as f:
+        check(proc.returncode == 0 and f.read() == bytes(blank_record()), "record new --force")
+    for args, status in ((["record"], 64), (["record", "show"], 64), (["record", "drop", path], 64),
+                         (["record", "show", path + ".none"], 66),
+                         (["record", "show", path, "--xml"], 64)):
+        proc = zortana(*args)
+        check(proc.returncode == status and proc.stderr.count(b"\n") == 1,
+              f"{args}: {proc.returncode} {proc.stderr}")
+    proc = zortana("--help")
+    text = proc.stdout.decode()
+    check(proc.returncode == 0 and all(f in text for f in (
+        "--title", "--line4", "--buttons", "--labels", "--default", "--icon", "--check",
+        "--checked", "--tip3", "--check-tip", "--sound", "--countdown", "--position", "--at",
+        "--set", "--backend", "--events", "--refuse", "--show", "--json", "--trace",
+        "--record", "--out", "--image-base", "--no-sound", "Exit status")), "--help")
+
+
+def group_show():
+    """--show draws the final form."""
+    run = Run(["--title", "Aviso", "--line1", "Primera", "--line4", "Cuarta", "--buttons",
+               "yesnocancel", "--default", "2", "--check", "Recordar", "--checked",
+               "--countdown", "12", "--show", "--events", "tick*9"])
+    picture = run.stdout.splitlines()[:-1]
+    check(picture[0].startswith("+- Aviso -") and picture[1] == "| Primera" + " " * 45 + " |",
+          f"show: {picture[:2]}")
+    check("[&Sí]  >&No<  [Cance&lar]" in picture[6], f"show buttons: {picture[6]}")
+    check(picture[7].startswith("| [x] Recordar") and picture[7].endswith("[03] |"),
+          f"show check box and countdown: {picture[7]}")
+    check("countdown red" in picture[9] and "Warning.bmp" not in picture[9], f"status {picture[9]}")
+    widths = {len(line) for line in picture[:9]}
+    check(widths == {56}, f"show: every frame row 56 wide {widths}")
+
+
+def group_signals():
+    """SIGINT and SIGTERM while a window is open: the documented status, the record kept."""
+    probe = subprocess.run([ZORTANA, "--backend", "qt", "--events", "x"], capture_output=True,
+                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if b"not built" in probe.stderr:
+        print("SKIP: the qt backend is not built")
+        return
+    for signum, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+        folder = tempfile.mkdtemp(prefix="zortana-test-")
+        path = os.path.join(folder, "rec.bin")
+        trace = os.path.join(folder, "trace.jsonl")
+        rec = bytes(blank_record())
+        with open(path, "wb") as f:
+            f.write(rec)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        proc = subprocess.Popen([ZORTANA, "--backend", "qt", "--no-sound", "--record", path,
+                                 "--title", "changed", "--trace", trace], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # The handlers are in place once the trace has its first line (the trace of a
+        # window run is written line by line).
+        while proc.poll() is None and not (os.path.exists(trace) and os.path.getsize(trace)):
+            time.sleep(0.01)
+        os.kill(proc.pid, signum)
+        proc.wait(timeout=30)
+        check(proc.returncode == status, f"signal {signum}: exit {proc.returncode}")
+        with open(path, "rb") as f:
+            check(f.read() == rec, f"signal {signum}: record kept")
+        check(os.listdir(folder) == ["rec.bin", "trace.jsonl"] or
+              sorted(os.listdir(folder)) == ["rec.bin", "trace.jsonl"],
+              f"signal {signum}: files {os.listdir(folder)}")
+
+
+GROUPS = {name[len("group_"):]: f for name, f in globals().items() if name.startswith("group_")}
+
+if __name__ == "__main__":
+    ZORTANA = sys.argv[1]
+    GROUPS[sys.argv[2]]()
+    sys.exit(1 if failures else 0)
