@@ -50,7 +50,7 @@ struct FlagSpec {
 // Every flag of a dialog run, in the order --help lists them.
 constexpr std::array<FlagSpec, 33> kFlags{{
     {"--record", Flag::Record, "FILE",
-     "start from this 575-byte record file and write the result back"},
+     "start from this record file (575 bytes) and write the\nresult back to it"},
     {"--out", Flag::Out, "FILE", "write the resulting record here instead"},
     {"--title", Flag::Text, "TEXT", "window caption (TITLE, 50)", Field::TITLE},
     {"--line1", Flag::Text, "TEXT", "message line 1 (LINE_1, 50)", Field::LINE_1},
@@ -58,13 +58,14 @@ constexpr std::array<FlagSpec, 33> kFlags{{
     {"--line3", Flag::Text, "TEXT", "message line 3 (LINE_3, 50)", Field::LINE_3},
     {"--line4", Flag::Text, "TEXT", "message line 4 (LINE_4, 50)", Field::LINE_4},
     {"--buttons", Flag::Buttons, "SET",
-     "ok|okcancel|abortignorecancel|yesnocancel|yesno|retrycancel|none (BUTTON_SET)"},
+     "BUTTON_SET: ok, okcancel, abortignorecancel,\nyesnocancel, yesno, retrycancel, none"},
     {"--labels", Flag::Labels, "A,B,C",
-     "own captions of the shown buttons, left to right (CUSTOM_CAPTION_1..3, 10 each)"},
+     "own captions of the shown buttons, left to right\n(CUSTOM_CAPTION_1 to 3, 10 characters "
+     "each)"},
     {"--default", Flag::Default, "N", "default button 0..3 (DEFAULT_BUTTON)"},
     {"--icon", Flag::Icon, "ICON",
-     "stop|error|help|info|warning|inform|key|lock|none (ICON_INDEX)"},
-    {"--check", Flag::Text, "TEXT", "show the check box with this caption (CHECK_CAPTION, 20)",
+     "ICON_INDEX: stop, error, help, info, warning, inform,\nkey, lock, none"},
+    {"--check", Flag::Text, "TEXT", "show the check box with this caption\n(CHECK_CAPTION, 20)",
      Field::CHECK_CAPTION},
     {"--checked", Flag::Checked, "", "tick the check box at the start (CHECK_INITIAL 1)"},
     {"--tip1", Flag::Text, "TEXT", "tip of button 1 (TIP_BT1, 50)", Field::TIP_BT1},
@@ -72,24 +73,30 @@ constexpr std::array<FlagSpec, 33> kFlags{{
     {"--tip3", Flag::Text, "TEXT", "tip of button 3 (TIP_BT3, 50)", Field::TIP_BT3},
     {"--check-tip", Flag::Text, "TEXT", "tip of the check box (TIP_CHECK, 50)", Field::TIP_CHECK},
     {"--sound", Flag::Sound, "KIND",
-     "default|asterisk|question|exclamation|hand, or off (SOUND_ON, SOUND_KIND)"},
+     "SOUND_ON 1, SOUND_KIND: default, asterisk,\nquestion, exclamation, hand; off: SOUND_ON 0"},
     {"--countdown", Flag::Countdown, "SECONDS",
-     "close by itself after 0..32767 seconds (COUNTDOWN_SECONDS)"},
+     "close by itself after 0 to 32767 seconds\n(COUNTDOWN_SECONDS; 0: no countdown)"},
     {"--position", Flag::Position, "MODE", "placement mode 0..4, or design (POS_MODE)"},
     {"--at", Flag::At, "X,Y", "place the window at X,Y (POS_MODE 4, POS_X, POS_Y)"},
-    {"--set", Flag::Set, "FIELD=VALUE", "any field by its record name, any value of its width"},
-    {"--set-bytes", Flag::SetBytes, "FIELD=HEX", "a field's raw bytes in hex"},
+    {"--set", Flag::Set, "FIELD=VALUE",
+     "any field by its record name with any value of its\nwidth (texts UTF-8, integers -32768 to "
+     "65535)"},
+    {"--set-bytes", Flag::SetBytes, "FIELD=HEX",
+     "a field's raw bytes in hex (texts padded with spaces)"},
     {"--backend", Flag::Backend, "NAME",
-     "headless|qt|tty (default: qt with a display, tty on a terminal, else headless)"},
+     "headless, qt or tty (default: qt with a display,\nelse tty on a terminal, else "
+     "headless;\nheadless with --events)"},
     {"--events", Flag::Events, "LIST",
-     "headless events: click:N, tick, tick*K, deliver:CONTROL:EVENT, open"},
+     "events of a headless run, comma-separated: click:N,\ntick, tick*K, deliver:CONTROL:EVENT, "
+     "open"},
     {"--refuse", Flag::Refuse, "CONTROL.OP", "refuse an operation (repeatable), or all"},
     {"--show", Flag::Show, "", "print the final form as a text picture"},
     {"--json", Flag::Json, "", "print the answer as one JSON object"},
     {"--trace", Flag::Trace, "FILE",
-     "write JSON Lines of deliveries, operations, reports (- for stdout)"},
+     "write JSON Lines of deliveries, operations and reports\n(- for standard output)"},
     {"--image-base", Flag::ImageBase, "DIR",
-     "folder the icon paths are resolved against (env ZORTANA_IMAGE_BASE)"},
+     "folder the icon paths are resolved against\n(default: environment variable "
+     "ZORTANA_IMAGE_BASE)"},
     {"--no-sound", Flag::NoSound, "", "window backends play no sound"},
     {"--help", Flag::Help, "", "print this help"},
     {"--version", Flag::Version, "", "print the version"},
@@ -317,14 +324,19 @@ std::string usage_text() {
     } else {
       left += "\n" + std::string(26, ' ');
     }
-    text += left + std::string(spec.help) + "\n";
+    std::string help(spec.help);
+    for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1)) {
+      help.insert(at + 1, std::string(26, ' '));
+    }
+    text += left + help + "\n";
   }
   text +=
       "\n"
-      "Exit status: 1, 2, 3 button pressed; 4 countdown ran out; 5 window closed without\n"
-      "answer; 6 events used up with the form open; 0 record show/new and --help;\n"
-      "64 bad option or value; 65 record file not 575 bytes; 66 input file unreadable;\n"
-      "69 backend not built or not startable; 73 output not writable; 130 SIGINT; 143 SIGTERM.\n"
+      "Exit status: 1, 2, 3 button pressed; 4 countdown ran out; 5 window closed\n"
+      "without answer; 6 events used up with the form open; 0 record show/new,\n"
+      "--help; 64 bad option or value; 65 record file not 575 bytes; 66 input file\n"
+      "unreadable; 69 backend not built or cannot start; 73 output not writable;\n"
+      "70 internal fault; 130 stopped by SIGINT; 143 stopped by SIGTERM.\n"
       "See zortana(1).\n";
   return text;
 }
