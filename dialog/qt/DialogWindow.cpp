@@ -277,6 +277,7 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
       QPalette palette = check->palette();
       palette.setColor(QPalette::Window, colour_of(d.back, palette));
       check->setPalette(palette);
+      check->setBackgroundRole(QPalette::Window);  // buttons otherwise fill with Button
       check->setAutoFillBackground(true);
       connect(check, &QCheckBox::clicked, this, [this](bool on) {
         if (handlers_.check_changed) handlers_.check_changed(on ? 1 : 0);

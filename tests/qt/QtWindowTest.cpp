@@ -388,6 +388,7 @@ TEST_F(QtWindowTest, GeometryAndColoursFollowTheDesign) {
       {"BT1 face", 104, 92, kBand},
       {"BT3 face", 337, 116, kBand},
       {"TEXTO5 background", 328, 135, kGrey},
+      {"CHECK1 background", 300, 134, kGrey},
       {"Info icon", 23, 78, QColor(30, 90, 200)},
   };
   for (const Spot& s : spots) {
