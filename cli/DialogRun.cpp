@@ -93,38 +93,53 @@ class TraceFile {
   bool owned_ = false;
 };
 
+CliError backend_failure(Backend backend, const std::string& why) {
+  return CliError(kExitUnavailable, "--backend " + std::string(backend_name(backend)) + ": " + why);
+}
+
+std::unique_ptr<dialog::WindowSystem> start_window(Backend backend, const Options& o) {
+  std::unique_ptr<dialog::WindowSystem> window;
+  try {
+    window = make_window_system(backend, o.window, o.events.value_or(dialog::EventScript{}));
+  } catch (const std::exception& e) {
+    throw backend_failure(backend, e.what());
+  }
+  if (!window) throw backend_failure(backend, "cannot start");
+  return window;
+}
+
+// The modal run; a backend that fails on the way ends it as an unavailable backend.
+dialog::ModalEnd play(Backend backend, dialog::FormRuntime& form, dialog::WindowSystem& window) {
+  try {
+    if (backend != Backend::Headless) return form.do_modal();
+    // make_window_system gives the scripted window system for headless runs.
+    return dialog::ScriptedWindowSystem::play(form,
+                                              static_cast<dialog::ScriptedWindowSystem&>(window));
+  } catch (const CliError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw backend_failure(backend, e.what());
+  }
+}
+
 dialog::ModalEnd open_dialog(Backend backend, const Options& o, record::RecordBuffer& record,
                              TraceWriter* trace) {
   if (runtime::RecordRegistry::instance().share(record::kRecordName, record) !=
       runtime::RecordStatus::Ok) {
     throw CliError(kExitInternal, "cannot share the record " + std::string(record::kRecordName));
   }
-  std::unique_ptr<dialog::WindowSystem> window;
-  try {
-    window = make_window_system(backend, o.window, o.events.value_or(dialog::EventScript{}));
-  } catch (const std::exception& e) {
-    throw CliError(kExitUnavailable,
-                   "--backend " + std::string(backend_name(backend)) + ": " + e.what());
-  }
-  if (!window) {
-    throw CliError(kExitUnavailable,
-                   "--backend " + std::string(backend_name(backend)) + ": cannot start");
-  }
+  const auto window = start_window(backend, o);
   dialog::FormRuntime form(&events::entry, window.get());
   for (const auto& rule : o.refusals) form.refusals().add(rule);
+  // The trace writer lives shorter than the procedure runtime.
+  struct ObserverReset {
+    ~ObserverReset() { runtime::ProcedureRuntime::instance().set_observer(nullptr); }
+  } reset_observer;
   if (trace != nullptr) {
     form.set_observer(trace);
     runtime::ProcedureRuntime::instance().set_observer(trace);
   }
-  dialog::ModalEnd end = dialog::ModalEnd::ScriptEnded;
-  if (backend == Backend::Headless) {
-    // make_window_system gives the scripted window system for headless runs.
-    end = dialog::ScriptedWindowSystem::play(form,
-                                             static_cast<dialog::ScriptedWindowSystem&>(*window));
-  } else {
-    end = form.do_modal();
-  }
-  runtime::ProcedureRuntime::instance().set_observer(nullptr);
+  const dialog::ModalEnd end = play(backend, form, *window);
   if (o.show) {
     const std::string picture = form_picture(form.model());
     std::fflush(stdout);

@@ -546,6 +546,75 @@ def group_signals():
               f"signal {signum}: files {os.listdir(folder)}")
 
 
+def group_terminal():
+    """The terminal backend: closed without an answer, a key press, and SIGINT."""
+    probe = subprocess.run([ZORTANA, "--backend", "tty"], capture_output=True,
+                           stdin=subprocess.DEVNULL)
+    if b"not built" in probe.stderr:
+        print("SKIP: the tty backend is not built")
+        return
+    import pty
+    import select
+    cases = [
+        # keys (or a signal), extra flags, status, answer
+        (b"\x1b", [], STATUS["closed"], {"ANSWER_BUTTON": 0, "ANSWER_CHECK": 0,
+                                          "ANSWER_TIMEOUT": 0, "ended": "closed"}),
+        (b"\r", ["--default", "2"], 2, {"ANSWER_BUTTON": 2, "ANSWER_CHECK": 0,
+                                        "ANSWER_TIMEOUT": 0, "ended": "press"}),
+        (signal.SIGINT, [], 130, None),
+    ]
+    for action, extra, status, answer in cases:
+        folder = tempfile.mkdtemp(prefix="zortana-test-")
+        path = os.path.join(folder, "rec.bin")
+        rec = bytes(blank_record())
+        with open(path, "wb") as f:
+            f.write(rec)
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execv(ZORTANA, [ZORTANA, "--backend", "tty", "--no-sound", "--buttons", "yesno",
+                               "--record", path, "--json"] + extra)
+        screen = b""
+        sent = False
+        while True:
+            ready, _, _ = select.select([fd], [], [], 30)
+            if not ready:
+                break
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            screen += chunk
+            # The key help at the bottom is drawn once the terminal is in raw mode.
+            if not sent and b"Esc" in screen:
+                sent = True
+                if isinstance(action, bytes):
+                    os.write(fd, action)
+                else:
+                    os.kill(pid, action)
+        _, wait_status = os.waitpid(pid, 0)
+        code = os.waitstatus_to_exitcode(wait_status)
+        label = f"tty {action!r}"
+        check(code == status, f"{label}: exit {code}")
+        text = screen.decode("utf-8", "replace")
+        if answer is not None:
+            check(json.dumps(answer, separators=(",", ":")) in text, f"{label}: answer")
+        with open(path, "rb") as f:
+            written = f.read()
+        if answer is None:
+            check(written == rec, f"{label}: record unchanged")
+        else:
+            # Written back with the flags applied; a closed window leaves the answer as it was.
+            expected = bytearray(rec)
+            put_int(expected, "BUTTON_SET", 4)
+            if "--default" in extra:
+                put_int(expected, "DEFAULT_BUTTON", 2)
+            put_int(expected, "ANSWER_BUTTON", answer["ANSWER_BUTTON"])
+            check(written == bytes(expected), f"{label}: record written back")
+        check(os.listdir(folder) == ["rec.bin"], f"{label}: files {os.listdir(folder)}")
+
+
 GROUPS = {name[len("group_"):]: f for name, f in globals().items() if name.startswith("group_")}
 
 if __name__ == "__main__":
