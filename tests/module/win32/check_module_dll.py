@@ -67,11 +67,14 @@ def resources(dll):
     directories = pe + 24 + (96 if magic == 0x10B else 112)
     rsrc_rva = struct.unpack_from("<I", data, directories + 2 * 8)[0]
     table = pe + 24 + optional_size
+    base = delta = None
     for i in range(sections):
         va, raw_size, raw = struct.unpack_from("<III", data, table + 40 * i + 12)
         if va <= rsrc_rva < va + raw_size:
             base, delta = raw + (rsrc_rva - va), va - raw
     found = {}
+    if rsrc_rva == 0 or base is None:
+        return found
 
     def name_of(entry_name):
         if entry_name & 0x80000000:
