@@ -26,7 +26,6 @@ if command -v openbox >/dev/null; then
   wm=$!
   sleep 0.5
 fi
-xsetroot -solid '#3a6ea5' 2>/dev/null || true
 xdotool mousemove 0 0
 
 # shot NAME SECONDS_TO_WAIT zortana-arguments...

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Prints figures of the Qt window: time from starting zortana to its window being
+# mapped (median of 15 runs, from X MapNotify events), and when each countdown tick
+# arrives. Uses an Xvfb of its own on :91 unless one already answers there.
+#   tests/qt/measure.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+build=$(realpath "${1:-$(dirname "$0")/../../build}")
+export DISPLAY=:91
+xvfb=""
+if ! xdpyinfo >/dev/null 2>&1; then
+  Xvfb :91 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb' EXIT
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+fi
+
+runs=()
+for i in $(seq 15); do
+  coproc XEV { stdbuf -oL xev -root -event substructure; }
+  sleep 0.15  # xev is listening
+  t0=$(date +%s%N)
+  "$build/cli/zortana" --backend qt --no-sound --title "start-up $i" --buttons yesnocancel \
+    --icon warning --line1 "Linea uno" >/dev/null 2>&1 &
+  pid=$!
+  while read -r line <&"${XEV[0]}"; do
+    case $line in MapNotify*) t1=$(date +%s%N); break ;; esac
+  done
+  runs+=($(((t1 - t0) / 1000)))
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  kill "$XEV_PID"; wait "$XEV_PID" 2>/dev/null || true
+done
+printf '%s\n' "${runs[@]}" | sort -n | awk '{v[NR] = $1}
+  END {printf "start-up to mapped window: median %.1f ms, min %.1f ms, max %.1f ms (%d runs)\n",
+       v[int((NR + 1) / 2)] / 1000, v[1] / 1000, v[NR] / 1000, NR}'
+"$build/tests/qt/qt_tick_probe" 2>/dev/null
