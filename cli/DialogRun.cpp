@@ -10,6 +10,7 @@
 #include "cli/FormPicture.h"
 #include "cli/RecordFile.h"
 #include "cli/StopSignals.h"
+#include "cli/TraceFile.h"
 #include "cli/TraceWriter.h"
 #include "dialog/FormRuntime.h"
 #include "dialog/headless/ScriptedWindowSystem.h"
@@ -52,46 +53,6 @@ Backend chosen_backend(const Options& o) {
   }
   return b;
 }
-
-// Where --trace writes; closed at the end of the run.
-class TraceFile {
- public:
-  explicit TraceFile(const std::optional<std::string>& path) {
-    if (!path) return;
-    if (*path == "-") {
-      file_ = stdout;
-      return;
-    }
-    file_ = std::fopen(path->c_str(), "w");
-    if (file_ == nullptr) {
-      throw CliError(kExitCannotWrite,
-                     "--trace: cannot write '" + *path + "': " + std::strerror(errno));
-    }
-    owned_ = true;
-  }
-  TraceFile(const TraceFile&) = delete;
-  TraceFile& operator=(const TraceFile&) = delete;
-  ~TraceFile() {
-    if (owned_) std::fclose(file_);
-  }
-  std::FILE* file() const { return file_; }
-  void finish(const std::string& path) {
-    if (file_ == nullptr) return;
-    const bool failed = std::fflush(file_) != 0 || std::ferror(file_) != 0;
-    if (owned_) {
-      owned_ = false;
-      if (std::fclose(file_) != 0 || failed) {
-        throw CliError(kExitCannotWrite, "--trace: cannot write '" + path + "'");
-      }
-    } else if (failed) {
-      throw CliError(kExitCannotWrite, "--trace: cannot write to standard output");
-    }
-  }
-
- private:
-  std::FILE* file_ = nullptr;
-  bool owned_ = false;
-};
 
 CliError backend_failure(Backend backend, const std::string& why) {
   return CliError(kExitUnavailable, "--backend " + std::string(backend_name(backend)) + ": " + why);
@@ -227,17 +188,13 @@ int run_dialog(const Options& o) {
     out = std::make_unique<AtomicFile>(*target);
     remove_on_stop(out->temporary_path().c_str());
   }
-  TraceFile trace_file(o.trace_path);
+  TraceFile trace_file(o.trace_path, backend);
   std::optional<TraceWriter> trace;
-  if (trace_file.file() != nullptr) {
-    // A window runs for as long as its user likes: its trace is written as it happens.
-    if (backend != Backend::Headless) std::setvbuf(trace_file.file(), nullptr, _IOLBF, 0);
-    trace.emplace(trace_file.file());
-  }
+  if (trace_file.file() != nullptr) trace.emplace(trace_file.file());
 
   install_stop_handlers();
   const dialog::ModalEnd end = open_dialog(backend, o, record, trace ? &*trace : nullptr);
-  trace_file.finish(o.trace_path.value_or(""));
+  trace_file.finish();
 
   if (out) {
     const std::string temp = out->temporary_path();

@@ -1,0 +1,55 @@
+#include "cli/TraceFile.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/CliError.h"
+
+namespace zortana::cli {
+
+TraceFile::TraceFile(const std::optional<std::string>& path, Backend backend) {
+  if (!path) return;
+  path_ = *path;
+  if (path_ == "-" && backend == Backend::Tty && ::isatty(STDOUT_FILENO) != 0) {
+    file_ = ::open_memstream(&held_, &held_size_);
+    owned_ = true;
+    held_mode_ = true;
+  } else if (path_ == "-") {
+    file_ = stdout;
+  } else {
+    file_ = std::fopen(path_.c_str(), "w");
+    owned_ = true;
+  }
+  if (file_ == nullptr) {
+    throw CliError(kExitCannotWrite,
+                   "--trace: cannot write '" + path_ + "': " + std::strerror(errno));
+  }
+  if (backend != Backend::Headless && !held_mode_) std::setvbuf(file_, nullptr, _IOLBF, 0);
+}
+
+TraceFile::~TraceFile() {
+  if (owned_) std::fclose(file_);
+  std::free(held_);
+}
+
+void TraceFile::finish() {
+  if (file_ == nullptr) return;
+  bool failed = std::fflush(file_) != 0 || std::ferror(file_) != 0;
+  if (owned_) {
+    owned_ = false;
+    failed = std::fclose(file_) != 0 || failed;
+  }
+  if (held_mode_ && !failed) {
+    failed = std::fwrite(held_, 1, held_size_, stdout) != held_size_ || std::fflush(stdout) != 0;
+  }
+  file_ = nullptr;
+  if (failed) {
+    throw CliError(kExitCannotWrite, path_ == "-" ? "--trace: cannot write to standard output"
+                                                  : "--trace: cannot write '" + path_ + "'");
+  }
+}
+
+}  // namespace zortana::cli
