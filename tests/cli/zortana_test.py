@@ -4,8 +4,10 @@
 Usage: zortana_test.py ZORTANA GROUP   (GROUP names one of the functions in GROUPS)
 """
 
+import atexit
 import json
 import os
+import shutil
 import signal
 import struct
 import subprocess
@@ -31,6 +33,17 @@ STATUS = {"press1": 1, "press2": 2, "press3": 3, "timeout": 4, "closed": 5, "ope
           "cannot_write": 73}
 
 failures = []
+folders = []
+
+
+def new_folder():
+    """A fresh folder for one run, removed when the group ends."""
+    folder = tempfile.mkdtemp(prefix="zortana-test-")
+    folders.append(folder)
+    return folder
+
+
+atexit.register(lambda: [shutil.rmtree(f, ignore_errors=True) for f in folders])
 
 
 def check(condition, what):
@@ -68,7 +81,7 @@ class Run:
     """One run of zortana in a fresh folder; record bytes go in and come out through files."""
 
     def __init__(self, args, record=None, env=None, write_back=True):
-        self.dir = tempfile.mkdtemp(prefix="zortana-test-")
+        self.dir = new_folder()
         self.record_path = os.path.join(self.dir, "rec.bin")
         self.trace_path = os.path.join(self.dir, "trace.jsonl")
         full = [ZORTANA]
@@ -445,7 +458,7 @@ def group_bad_inputs():
 
 def group_record_commands():
     """record new and record show, and --help."""
-    folder = tempfile.mkdtemp(prefix="zortana-test-")
+    folder = new_folder()
     path = os.path.join(folder, "r.bin")
 
     def zortana(*args):
@@ -522,7 +535,7 @@ def group_signals():
         print("SKIP: the qt backend is not built")
         return
     for signum, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
-        folder = tempfile.mkdtemp(prefix="zortana-test-")
+        folder = new_folder()
         path = os.path.join(folder, "rec.bin")
         trace = os.path.join(folder, "trace.jsonl")
         rec = bytes(blank_record())
@@ -564,7 +577,7 @@ def group_terminal():
         (signal.SIGINT, [], 130, None),
     ]
     for action, extra, status, answer in cases:
-        folder = tempfile.mkdtemp(prefix="zortana-test-")
+        folder = new_folder()
         path = os.path.join(folder, "rec.bin")
         rec = bytes(blank_record())
         with open(path, "wb") as f:
