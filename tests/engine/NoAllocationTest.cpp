@@ -12,6 +12,10 @@
 #include "runtime/RecordRegistry.h"
 #include "tests/engine/StubForm.h"
 
+// The replacements below pair malloc with free; optimisers that inline them would
+// otherwise see a new matched with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<std::size_t> g_allocations{0};
