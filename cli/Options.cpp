@@ -39,7 +39,7 @@ enum class Flag {
   Version,
 };
 
-struct FlagSpec {
+struct FlagRow {
   std::string_view name;
   Flag flag;
   std::string_view value;  // what the flag takes; empty: nothing
@@ -48,7 +48,7 @@ struct FlagSpec {
 };
 
 // Every flag of a dialog run, in the order --help lists them.
-constexpr std::array<FlagSpec, 33> kFlags{{
+constexpr std::array<FlagRow, 33> kFlags{{
     {"--record", Flag::Record, "FILE",
      "start from this record file (575 bytes) and write the\nresult back to it"},
     {"--out", Flag::Out, "FILE", "write the resulting record here instead"},
@@ -102,10 +102,10 @@ constexpr std::array<FlagSpec, 33> kFlags{{
     {"--version", Flag::Version, "", "print the version"},
 }};
 
-const FlagSpec* find_flag(std::string_view name) {
+const FlagRow* find_flag(std::string_view name) {
   if (name == "-h") name = "--help";
-  for (const auto& spec : kFlags) {
-    if (spec.name == name) return &spec;
+  for (const auto& row : kFlags) {
+    if (row.name == name) return &row;
   }
   return nullptr;
 }
@@ -146,9 +146,9 @@ std::vector<std::string> split(const std::string& list, char separator) {
   }
 }
 
-void apply_flag(const FlagSpec& spec, const std::string& value, Options& o) {
-  const std::string_view name = spec.name;
-  switch (spec.flag) {
+void apply_flag(const FlagRow& row, const std::string& value, Options& o) {
+  const std::string_view name = row.name;
+  switch (row.flag) {
     case Flag::Record:
       o.record_path = value;
       break;
@@ -156,7 +156,7 @@ void apply_flag(const FlagSpec& spec, const std::string& value, Options& o) {
       o.out_path = value;
       break;
     case Flag::Text:
-      o.writes.push_back(text_write(spec.field, value, name));
+      o.writes.push_back(text_write(row.field, value, name));
       break;
     case Flag::Buttons:
       o.writes.push_back(integer_write(Field::BUTTON_SET, named(kButtonSets, name, value)));
@@ -285,24 +285,24 @@ Options parse_options(const std::vector<std::string>& args) {
       inline_value = arg.substr(eq + 1);
       arg.resize(eq);
     }
-    const FlagSpec* spec = find_flag(arg);
-    if (spec == nullptr) {
+    const FlagRow* row = find_flag(arg);
+    if (row == nullptr) {
       throw usage(arg.starts_with("-") ? "unknown option '" + arg + "' (see zortana --help)"
                                        : "unexpected argument '" + arg + "' (see zortana --help)");
     }
     std::string value;
-    if (!spec->value.empty()) {
+    if (!row->value.empty()) {
       if (inline_value) {
         value = *inline_value;
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        throw usage(std::string(spec->name) + ": missing " + std::string(spec->value));
+        throw usage(std::string(row->name) + ": missing " + std::string(row->value));
       }
     } else if (inline_value) {
-      throw usage(std::string(spec->name) + " takes no value");
+      throw usage(std::string(row->name) + " takes no value");
     }
-    apply_flag(*spec, value, o);
+    apply_flag(*row, value, o);
   }
   return o;
 }
@@ -316,15 +316,15 @@ std::string usage_text() {
       "Builds the exchange record from the blank record (or --record FILE), opens the\n"
       "dialog and reports the answer. Texts are UTF-8 and stored in Windows-1252.\n"
       "\n";
-  for (const auto& spec : kFlags) {
-    std::string left = "  " + std::string(spec.name);
-    if (!spec.value.empty()) left += " " + std::string(spec.value);
+  for (const auto& row : kFlags) {
+    std::string left = "  " + std::string(row.name);
+    if (!row.value.empty()) left += " " + std::string(row.value);
     if (left.size() < 26) {
       left.resize(26, ' ');
     } else {
       left += "\n" + std::string(26, ' ');
     }
-    std::string help(spec.help);
+    std::string help(row.help);
     for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1)) {
       help.insert(at + 1, std::string(26, ' '));
     }
