@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds zortana and opens a sample dialog: in a window when a display is there, in
+# the terminal when run from one, else headless (the final form is printed).
+# Extra arguments are passed on to zortana.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh >/dev/null
+status=0
+build/cli/zortana \
+  --title "zortana" \
+  --line1 "¿Guardar los cambios del documento?" \
+  --line2 "Si no los guarda, se perderán." \
+  --line3 "El diálogo se cierra solo en 30 segundos." \
+  --buttons yesnocancel --default 1 --icon warning \
+  --check "No volver a mostrar" --tip1 "Guarda y cierra" --tip2 "Cierra sin guardar" \
+  --tip3 "Vuelve al documento" --countdown 30 --sound question \
+  --show --json "$@" || status=$?
+# 1-6 are the dialog's answers (see zortana --help); anything higher is an error.
+[ "$status" -le 6 ]
