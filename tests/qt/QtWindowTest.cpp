@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QTest>
@@ -305,6 +306,16 @@ TEST_F(QtWindowTest, TwoSecondCountdownClosesByItselfWithTheTimeoutAnswer) {
   EXPECT_EQ(red.caption, "[00]");
   EXPECT_TRUE(red.red_shown);
   EXPECT_FALSE(red.navy_left);
+
+  // The next opening makes the window anew: the countdown starts navy again.
+  set(Field::COUNTDOWN_SECONDS, 30);
+  bool navy_again = false;
+  run([&](QWidget& w) {
+    auto* countdown = child<QLabel>(w, "TEXTO5");
+    navy_again = shows_colour(countdown, kNavy) && !shows_colour(countdown, kRed);
+    QTest::keyClick(&w, Qt::Key_Escape);
+  });
+  EXPECT_TRUE(navy_again);
 }
 
 TEST_F(QtWindowTest, TextsShowAsWrittenNeverAsMarkup) {
@@ -352,7 +363,7 @@ TEST_F(QtWindowTest, GeometryAndColoursFollowTheDesign) {
   set(Field::ICON_INDEX, 4);
   set_text(Field::LINE_1, "Linea uno");
   set_text(Field::CHECK_CAPTION, "Recordar");
-  std::vector<std::string> wrong;
+  std::vector<std::string> wrong, fonts;
   QPixmap grab;
   QSize client;
   run([&](QWidget& w) {
@@ -370,9 +381,24 @@ TEST_F(QtWindowTest, GeometryAndColoursFollowTheDesign) {
                             : got == want;
       if (!ok) wrong.push_back(std::string(d.name));
     }
+    for (const auto& d : dialog::kFormDesign) {
+      if (d.kind == dialog::ControlKind::Form || d.kind == dialog::ControlKind::Timer) continue;
+      // Design points at 96 dots per inch; "Segoe UI" or a close sans-serif.
+      const QFontInfo font(child(w, std::string(d.name).c_str())->font());
+      const QString family = font.family();
+      const bool sans = family == "Segoe UI" || family == "Selawik" || family == "Open Sans" ||
+                        family == "Noto Sans" || family == "Liberation Sans" ||
+                        family == "DejaVu Sans";
+      fonts.push_back(std::string(d.name) + " " + std::to_string(font.pixelSize()) +
+                      (font.bold() ? " bold" : "") + (sans ? "" : " in " + family.toStdString()));
+    }
     grab = w.grab();
     QTest::keyClick(&w, Qt::Key_Escape);
   });
+  const std::vector<std::string> want_fonts{
+      "IMAGEN1 12", "CmShape1 12", "TEXTO2 12",      "TEXTO3 12", "BT1 12",        "BT2 12",
+      "BT3 12",     "TEXTO1 12",   "TEXTO5 12 bold", "TEXTO4 12", "CHECK1 11 bold"};
+  EXPECT_EQ(fonts, want_fonts);
   EXPECT_EQ(client, QSize(363, 152));
   EXPECT_TRUE(wrong.empty()) << wrong.front();
   struct Spot {
