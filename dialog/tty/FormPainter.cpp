@@ -1,0 +1,306 @@
+#include "dialog/tty/FormPainter.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "dialog/tty/AccessKey.h"
+#include "dialog/tty/CellLayout.h"
+#include "dialog/tty/IconMarker.h"
+#include "dialog/tty/TerminalColour.h"
+#include "dialog/tty/VisibleText.h"
+
+namespace zortana::dialog::tty {
+namespace {
+
+constexpr std::u32string_view kKeyHelp =
+    U"Tab/arrows: move   Enter/Space: press   Space: tick box   Esc: close";
+
+struct Style {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+};
+
+// The colour pair of every foreground on every background: 1 + 8 * fore + back.
+short pair_of(AnsiColour fore, AnsiColour back) {
+  return static_cast<short>(1 + 8 * static_cast<short>(fore) + static_cast<short>(back));
+}
+
+// Where the dialog stands on the screen now.
+struct Origin {
+  int row;
+  int col;
+};
+
+Origin origin() {
+  return {std::max(0, (LINES - kDialogHeight) / 2), std::max(0, (COLS - kDialogWidth) / 2)};
+}
+
+class Canvas {
+ public:
+  Canvas(Origin o, bool colour) : origin_(o), colour_(colour) {}
+
+  Style colours(AnsiColour fore, AnsiColour back, attr_t mono = A_NORMAL,
+                attr_t extra = A_NORMAL) const {
+    if (!colour_) return {mono | extra, 0};
+    return {extra, pair_of(fore, back)};
+  }
+  bool colour() const { return colour_; }
+
+  // One character at a place of the client area (row -1 and the outer columns are the frame).
+  void put(int row, int col, char32_t c, Style s) const {
+    const wchar_t wide[2] = {static_cast<wchar_t>(c), L'\0'};
+    cchar_t cell;
+    setcchar(&cell, wide, s.attrs, s.pair, nullptr);
+    mvadd_wch(origin_.row + 1 + row, origin_.col + 1 + col, &cell);
+  }
+  void put_acs(int row, int col, const cchar_t* glyph, Style s) const {
+    wchar_t wide[CCHARW_MAX + 1] = {};
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    getcchar(glyph, wide, &attrs, &pair, nullptr);
+    cchar_t cell;
+    setcchar(&cell, wide, attrs | s.attrs, s.pair, nullptr);
+    mvadd_wch(origin_.row + 1 + row, origin_.col + 1 + col, &cell);
+  }
+  // Text from a column, cut at `width` cells.
+  void text(int row, int col, std::u32string_view t, int width, Style s) const {
+    const int n = std::min(static_cast<int>(t.size()), width);
+    for (int i = 0; i < n; ++i) put(row, col + i, t[static_cast<std::size_t>(i)], s);
+  }
+  void fill(int row, int col, int width, Style s) const {
+    for (int i = 0; i < width; ++i) put(row, col + i, U' ', s);
+  }
+  void cursor(int row, int col) const { move(origin_.row + 1 + row, origin_.col + 1 + col); }
+
+ private:
+  Origin origin_;
+  bool colour_;
+};
+
+std::u32string shown(const std::string& cp1252) {
+  return visible_text(cp1252, &TerminalSession::showable);
+}
+
+Style form_style(const Canvas& c) {
+  return c.colours(AnsiColour::Black, AnsiColour::White);
+}
+
+void paint_frame(const Canvas& c, const DialogModel& model) {
+  const Style s = form_style(c);
+  const int right = kClient.width;
+  const int bottom = kClient.height;
+  c.put_acs(-1, -1, WACS_ULCORNER, s);
+  c.put_acs(-1, right, WACS_URCORNER, s);
+  c.put_acs(bottom, -1, WACS_LLCORNER, s);
+  c.put_acs(bottom, right, WACS_LRCORNER, s);
+  for (int col = 0; col < right; ++col) {
+    c.put_acs(-1, col, WACS_HLINE, s);
+    c.put_acs(bottom, col, WACS_HLINE, s);
+  }
+  for (int row = 0; row < bottom; ++row) {
+    c.put_acs(row, -1, WACS_VLINE, s);
+    c.put_acs(row, right, WACS_VLINE, s);
+    c.fill(row, 0, right, s);
+  }
+  const std::u32string title = shown(model.state(Control::Form).caption);
+  if (!title.empty()) {
+    const Style bold{s.attrs | A_BOLD, s.pair};
+    c.put(-1, 1, U' ', bold);
+    c.text(-1, 2, title, right - 4, bold);
+    c.put(-1, 2 + std::min(static_cast<int>(title.size()), right - 4), U' ', bold);
+  }
+}
+
+void paint_band(const Canvas& c) {
+  const CellBox band = cell_box(Control::CmShape1);
+  const Style s = c.colours(AnsiColour::White, AnsiColour::Black, A_REVERSE);
+  for (int row = band.row; row < band.row + band.height; ++row) {
+    c.fill(row, band.col, std::min(band.width, kClient.width - band.col), s);
+  }
+}
+
+void paint_label(const Canvas& c, const DialogModel& model, Control label) {
+  const CellBox box = cell_box(label);
+  const CellBox band = cell_box(Control::CmShape1);
+  const bool on_band = box.line >= band.row && box.line < band.row + band.height;
+  const AnsiColour back = on_band ? AnsiColour::Black : AnsiColour::White;
+  const Style s =
+      c.colours(ansi_colour(model.state(label).fore), back, on_band ? A_REVERSE : A_NORMAL);
+  c.text(box.line, box.col, shown(model.state(label).caption), box.width, s);
+}
+
+AnsiColour ansi_of(MarkerColour m) {
+  switch (m) {
+    case MarkerColour::Red:
+      return AnsiColour::Red;
+    case MarkerColour::Yellow:
+      return AnsiColour::Yellow;
+    case MarkerColour::Green:
+      return AnsiColour::Green;
+    default:
+      return AnsiColour::Blue;
+  }
+}
+
+std::u32string widen(std::string_view ascii) {
+  return {ascii.begin(), ascii.end()};
+}
+
+void paint_icon(const Canvas& c, const DialogModel& model) {
+  const IconMarker marker = icon_marker(model.state(Control::IMAGEN1).picture);
+  if (marker.symbol.empty()) return;
+  const CellBox box = cell_box(Control::IMAGEN1);
+  const int left = box.col + (box.width - 5) / 2;
+  const Style frame = form_style(c);
+  const AnsiColour back = ansi_of(marker.colour);
+  const AnsiColour fore = back == AnsiColour::Yellow || back == AnsiColour::Green
+                              ? AnsiColour::Black
+                              : AnsiColour::White;
+  const Style symbol = c.colours(fore, back, A_REVERSE, A_BOLD);
+  c.put_acs(box.row, left, WACS_ULCORNER, frame);
+  c.put_acs(box.row + 2, left, WACS_LLCORNER, frame);
+  c.put_acs(box.row, left + 4, WACS_URCORNER, frame);
+  c.put_acs(box.row + 2, left + 4, WACS_LRCORNER, frame);
+  for (int i = 1; i < 4; ++i) {
+    c.put_acs(box.row, left + i, WACS_HLINE, frame);
+    c.put_acs(box.row + 2, left + i, WACS_HLINE, frame);
+  }
+  c.put_acs(box.row + 1, left, WACS_VLINE, frame);
+  c.put_acs(box.row + 1, left + 4, WACS_VLINE, frame);
+  c.text(box.row + 1, left + 1, widen(marker.symbol), 3, symbol);
+  const int word = static_cast<int>(marker.word.size());
+  c.text(box.row + 3, box.col + (box.width - word) / 2, widen(marker.word), box.width, frame);
+}
+
+// A caption with its access key underlined (and in the key colour where there is colour).
+void paint_marked(const Canvas& c, int row, int col, const MarkedCaption& caption, int width,
+                  Style s, Style key) {
+  c.text(row, col, caption.text, width, s);
+  if (caption.key && static_cast<int>(*caption.key) < width) {
+    const int at = static_cast<int>(*caption.key);
+    c.put(row, col + at, caption.text[*caption.key], key);
+  }
+}
+
+// Where the cursor goes for a control: its access key, or the start of its caption.
+struct CursorSpot {
+  int row = 0;
+  int col = 0;
+};
+
+CursorSpot paint_button(const Canvas& c, const DialogModel& model, Control button, bool focused) {
+  const CellBox box = cell_box(button);
+  const Style face = focused ? c.colours(AnsiColour::White, AnsiColour::Blue, A_REVERSE, A_BOLD)
+                             : c.colours(AnsiColour::White, AnsiColour::Black);
+  const Style key{face.attrs | A_UNDERLINE | (c.colour() ? A_BOLD : A_NORMAL),
+                  c.colour()
+                      ? pair_of(AnsiColour::Yellow, focused ? AnsiColour::Blue : AnsiColour::Black)
+                      : short{0}};
+  const MarkedCaption caption = parse_access_key(shown(model.state(button).caption));
+  const int inner = box.width - 2;
+  const int n = std::min(static_cast<int>(caption.text.size()), inner);
+  const int start = box.col + 1 + (inner - n) / 2;
+  c.fill(box.line, box.col, box.width, face);
+  c.put(box.line, box.col, focused ? U'>' : U'[', face);
+  c.put(box.line, box.col + box.width - 1, focused ? U'<' : U']', face);
+  paint_marked(c, box.line, start, caption, inner, face, key);
+  return {box.line, start + (caption.key ? static_cast<int>(*caption.key) : 0)};
+}
+
+CursorSpot paint_check_box(const Canvas& c, const DialogModel& model, bool focused) {
+  const CellBox box = cell_box(Control::CHECK1);
+  const Style s = c.colours(AnsiColour::Black, AnsiColour::White, A_NORMAL, A_BOLD);
+  const Style mark =
+      focused ? c.colours(AnsiColour::White, AnsiColour::Blue, A_REVERSE, A_BOLD) : s;
+  const Style key{s.attrs | A_UNDERLINE, s.pair};
+  const MarkedCaption caption = parse_access_key(shown(model.state(Control::CHECK1).caption));
+  c.put(box.line, box.col - 1, focused ? U'>' : U' ', s);
+  c.text(box.line, box.col, model.state(Control::CHECK1).check != 0 ? U"[x]" : U"[ ]", 3, mark);
+  paint_marked(c, box.line, box.col + 4, caption, box.width - 4, s, key);
+  return {box.line, box.col + 1};
+}
+
+void paint_countdown(const Canvas& c, const DialogModel& model) {
+  const CellBox box = cell_box(Control::TEXTO5);
+  const AnsiColour fore = ansi_colour(model.state(Control::TEXTO5).fore);
+  const bool warning = fore == AnsiColour::Red;
+  const Style s = c.colours(fore, AnsiColour::White, warning ? A_REVERSE : A_NORMAL, A_BOLD);
+  const std::u32string text = shown(model.state(Control::TEXTO5).caption);
+  const int n = std::min(static_cast<int>(text.size()), box.width);
+  c.fill(box.line, box.col, box.width, s);
+  c.text(box.line, box.col + (box.width - n) / 2, text, box.width, s);
+}
+
+void paint_status(const Canvas& c, const DialogModel& model, std::optional<Control> focus) {
+  std::u32string tip = focus ? shown(model.state(*focus).tip) : std::u32string{};
+  const Style s = c.colours(AnsiColour::Black, AnsiColour::Cyan, A_REVERSE);
+  const int row = kClient.height + 1;
+  c.fill(row, -1, kDialogWidth, s);
+  c.text(row, 0, tip.empty() ? std::u32string(kKeyHelp) : tip, kClient.width, s);
+}
+
+}  // namespace
+
+FormPainter::FormPainter(const TerminalSession& session) : session_(session) {
+  if (!session.has_colour() || COLOR_PAIRS <= 64) return;
+  for (short fore = 0; fore < 8; ++fore) {
+    for (short back = 0; back < 8; ++back) {
+      init_pair(pair_of(AnsiColour(fore), AnsiColour(back)), fore, back);
+    }
+  }
+}
+
+bool FormPainter::fits() const {
+  return session_.columns() >= kDialogWidth && session_.rows() >= kDialogHeight;
+}
+
+void FormPainter::paint(const DialogModel& model, std::optional<Control> focus) const {
+  erase();
+  if (!fits()) {
+    paint_too_small();
+    refresh();
+    return;
+  }
+  const Canvas c(origin(), session_.has_colour() && COLOR_PAIRS > 64);
+  paint_frame(c, model);
+  paint_band(c);
+  for (Control label : {Control::TEXTO1, Control::TEXTO2, Control::TEXTO3, Control::TEXTO4}) {
+    if (model.state(label).visible) paint_label(c, model, label);
+  }
+  if (model.state(Control::IMAGEN1).visible) paint_icon(c, model);
+  std::optional<CursorSpot> spot;
+  for (Control button : {Control::BT1, Control::BT2, Control::BT3}) {
+    if (!model.state(button).visible) continue;
+    const CursorSpot at = paint_button(c, model, button, focus == button);
+    if (focus == button) spot = at;
+  }
+  if (model.state(Control::CHECK1).visible) {
+    const CursorSpot at = paint_check_box(c, model, focus == Control::CHECK1);
+    if (focus == Control::CHECK1) spot = at;
+  }
+  if (model.state(Control::TEXTO5).visible) paint_countdown(c, model);
+  paint_status(c, model, focus);
+  curs_set(spot ? 1 : 0);
+  if (spot) c.cursor(spot->row, spot->col);
+  refresh();
+}
+
+void FormPainter::paint_too_small() const {
+  const auto size = [](int columns, int rows) {
+    return std::to_string(columns) + "x" + std::to_string(rows);
+  };
+  const std::string lines[] = {
+      "This terminal is too small for the dialog.",
+      "It needs " + size(kDialogWidth, kDialogHeight) + " and has " +
+          size(session_.columns(), session_.rows()) + ".",
+      "Enlarge it, or press Escape to close.",
+  };
+  curs_set(0);
+  for (int row = 0; const auto& line : lines) mvaddnstr(row++, 0, line.c_str(), COLS);
+}
+
+}  // namespace zortana::dialog::tty

@@ -1,0 +1,161 @@
+#include "dialog/tty/TerminalSession.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
+#include <string>
+
+namespace zortana::dialog::tty {
+namespace {
+
+// How long a lone Escape waits for the rest of a key sequence.
+constexpr int kEscapeDelayMs = 40;
+constexpr wint_t kCtrlC = 3;
+constexpr wint_t kEscape = 27;
+
+std::optional<KeyPress> from_function_key(wint_t code) {
+  switch (code) {
+    case KEY_ENTER:
+      return KeyPress{Key::Enter};
+    case KEY_BTAB:
+      return KeyPress{Key::BackTab};
+    case KEY_LEFT:
+      return KeyPress{Key::Left};
+    case KEY_RIGHT:
+      return KeyPress{Key::Right};
+    case KEY_UP:
+      return KeyPress{Key::Up};
+    case KEY_DOWN:
+      return KeyPress{Key::Down};
+    case KEY_RESIZE:
+      return KeyPress{Key::Resize};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<KeyPress> from_character(wint_t code) {
+  switch (code) {
+    case '\r':
+    case '\n':
+      return KeyPress{Key::Enter};
+    case '\t':
+      return KeyPress{Key::Tab};
+    case kCtrlC:
+      return KeyPress{Key::Interrupt};
+    case kEscape:
+      return KeyPress{Key::Escape};
+    default:
+      if (code < 0x20) return std::nullopt;
+      return KeyPress{Key::Character, static_cast<char32_t>(code)};
+  }
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession() {
+  // Wide characters in the terminal's own encoding; the host's locale comes back after.
+  if (const char* ctype = std::setlocale(LC_CTYPE, nullptr)) saved_ctype_ = ctype;
+  std::setlocale(LC_CTYPE, "");
+  out_ = std::fopen("/dev/tty", "w");
+  in_ = out_ != nullptr ? std::fopen("/dev/tty", "r") : nullptr;
+  own_files_ = in_ != nullptr;
+  if (!own_files_) {
+    if (out_ != nullptr) std::fclose(out_);
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+      restore_locale();
+      throw std::runtime_error("the terminal dialog needs a terminal, and this process has none");
+    }
+    out_ = stdout;
+    in_ = stdin;
+  }
+  const char* term = std::getenv("TERM");
+  SCREEN* screen = newterm(term != nullptr && *term != '\0' ? term : "dumb", out_, in_);
+  if (screen == nullptr) {
+    if (own_files_) {
+      std::fclose(out_);
+      std::fclose(in_);
+    }
+    restore_locale();
+    throw std::runtime_error(std::string("the terminal type \"") + (term != nullptr ? term : "") +
+                             "\" is unknown to this system");
+  }
+  screen_ = screen;
+  set_term(screen);
+  input_fd_ = fileno(in_);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  colour_ = has_colors();
+  if (colour_) {
+    start_color();
+    use_default_colors();
+  }
+}
+
+TerminalSession::~TerminalSession() {
+  endwin();
+  delscreen(static_cast<SCREEN*>(screen_));
+  if (own_files_) {
+    std::fclose(out_);
+    std::fclose(in_);
+  } else {
+    std::fflush(stdout);
+  }
+  restore_locale();
+}
+
+void TerminalSession::restore_locale() {
+  if (!saved_ctype_.empty()) std::setlocale(LC_CTYPE, saved_ctype_.c_str());
+}
+
+std::optional<KeyPress> TerminalSession::read_key() {
+  for (;;) {
+    wint_t code = 0;
+    const int kind = get_wch(&code);
+    if (kind == ERR) return std::nullopt;
+    if (kind == KEY_CODE_YES) {
+      if (auto key = from_function_key(code)) return key;
+      continue;
+    }
+    if (code == kEscape) {
+      // Alt+key arrives as Escape and the key at once; a lone Escape is the key itself.
+      wint_t next = 0;
+      if (get_wch(&next) == OK && next >= 0x20 && next != 0x7F) {
+        return KeyPress{Key::Character, static_cast<char32_t>(next), true};
+      }
+    }
+    if (auto key = from_character(code)) return key;
+  }
+}
+
+bool TerminalSession::showable(char32_t c) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, static_cast<wchar_t>(c), &state) != static_cast<std::size_t>(-1);
+}
+
+void TerminalSession::bell() {
+  beep();
+}
+
+int TerminalSession::rows() const {
+  return LINES;
+}
+
+int TerminalSession::columns() const {
+  return COLS;
+}
+
+}  // namespace zortana::dialog::tty

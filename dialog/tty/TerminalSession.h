@@ -1,0 +1,46 @@
+#pragma once
+// The terminal while the dialog holds it: curses started on the controlling terminal
+// in raw mode, and put back exactly as it was when the session ends.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "dialog/tty/KeyPress.h"
+
+namespace zortana::dialog::tty {
+
+class TerminalSession {
+ public:
+  // Starts curses on /dev/tty, or on standard input and output when they are the
+  // terminal. Throws std::runtime_error naming the reason when there is no terminal.
+  TerminalSession();
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Readable when a key is waiting.
+  int input_fd() const { return input_fd_; }
+  // The next key already typed, if any; never waits beyond the Escape delay.
+  std::optional<KeyPress> read_key();
+
+  bool has_colour() const { return colour_; }
+  // Whether the terminal's encoding has the character.
+  static bool showable(char32_t c);
+  void bell();
+  int rows() const;
+  int columns() const;
+
+ private:
+  void restore_locale();
+
+  std::FILE* out_ = nullptr;
+  std::FILE* in_ = nullptr;
+  bool own_files_ = false;
+  void* screen_ = nullptr;
+  std::string saved_ctype_;
+  int input_fd_ = -1;
+  bool colour_ = false;
+};
+
+}  // namespace zortana::dialog::tty

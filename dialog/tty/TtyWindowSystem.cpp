@@ -1,0 +1,190 @@
+#include "dialog/tty/TtyWindowSystem.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <optional>
+
+#include "dialog/FormRuntime.h"
+#include "dialog/tty/FocusRing.h"
+#include "dialog/tty/FormPainter.h"
+#include "dialog/tty/KeyAction.h"
+#include "dialog/tty/SignalRelay.h"
+#include "dialog/tty/TerminalSession.h"
+#include "dialog/tty/TickDeadline.h"
+
+namespace zortana::dialog {
+namespace {
+
+using tty::TickDeadline;
+
+class TtyWindowSystem final : public WindowSystem {
+ public:
+  explicit TtyWindowSystem(const WindowOptions& options) : sound_(options.sound) {}
+
+  void open(const DialogModel& model) override;
+  bool apply(const OperationRecord& op, const DialogModel& model) override;
+  ModalEnd run(FormEvents& events) override;
+  void close() override { closed_ = true; }
+
+ private:
+  // What the loop does after one wake-up.
+  enum class Step { Continue, Closed };
+
+  void ring();
+  Step on_key(const tty::KeyPress& key, FormEvents& events);
+  void deliver_due_tick(FormEvents& events);
+  int poll_timeout() const;
+
+  bool sound_;
+  const DialogModel* model_ = nullptr;
+  std::optional<Control> focus_;
+  std::optional<Control> default_button_;
+  TickDeadline ticks_;
+  tty::TerminalSession* session_ = nullptr;
+  const tty::FormPainter* painter_ = nullptr;
+  int pending_bells_ = 0;
+  bool closed_ = false;
+  bool dirty_ = true;
+};
+
+void TtyWindowSystem::open(const DialogModel& model) {
+  model_ = &model;
+  focus_.reset();
+  default_button_.reset();
+  ticks_.stop();
+  pending_bells_ = 0;
+  closed_ = false;
+  dirty_ = true;
+}
+
+bool TtyWindowSystem::apply(const OperationRecord& op, const DialogModel& model) {
+  dirty_ = true;
+  switch (op.op) {
+    case Operation::SetFocus:
+      focus_ = op.control;
+      if (design(op.control).kind == ControlKind::PushButton) default_button_ = op.control;
+      break;
+    case Operation::TimerEnabled: {
+      const ControlState& timer = model.state(Control::TIMER);
+      if (!timer.timer_enabled) {
+        ticks_.stop();
+      } else if (!ticks_.running()) {
+        ticks_.start(TickDeadline::Clock::now(), std::chrono::milliseconds(timer.interval_ms));
+      }
+      break;
+    }
+    case Operation::SoundAlert:
+      ring();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void TtyWindowSystem::ring() {
+  if (!sound_) return;
+  if (session_ != nullptr) {
+    session_->bell();
+  } else {
+    ++pending_bells_;  // the opening plays its sound before the screen is taken
+  }
+}
+
+int TtyWindowSystem::poll_timeout() const {
+  if (dirty_) return 0;
+  return ticks_.wait_ms(TickDeadline::Clock::now()).value_or(-1);
+}
+
+void TtyWindowSystem::deliver_due_tick(FormEvents& events) {
+  if (!ticks_.running() || TickDeadline::Clock::now() < ticks_.due()) return;
+  ticks_.advance();
+  dirty_ = true;
+  events.deliver(control_id(Control::TIMER), kEventTick);
+}
+
+TtyWindowSystem::Step TtyWindowSystem::on_key(const tty::KeyPress& key, FormEvents& events) {
+  const DialogModel& model = *model_;
+  const tty::KeyAction action = tty::key_action(model, focus_, default_button_, key);
+  if (action.action == tty::Action::Close) return Step::Closed;
+  // While the terminal is too small only Escape, Ctrl+C and a new size count.
+  if (!painter_->fits() && action.action != tty::Action::Redraw) return Step::Continue;
+  dirty_ = true;
+  switch (action.action) {
+    case tty::Action::Press:
+      focus_ = action.control;
+      default_button_ = action.control;
+      events.deliver(control_id(*action.control), kEventClick);
+      break;
+    case tty::Action::Toggle:
+      focus_ = action.control;
+      events.check_changed(model.state(Control::CHECK1).check != 0 ? 0 : 1);
+      break;
+    case tty::Action::Focus:
+      if (action.control) {
+        focus_ = action.control;
+        if (design(*focus_).kind == ControlKind::PushButton) default_button_ = focus_;
+      }
+      break;
+    default:
+      break;
+  }
+  return Step::Continue;
+}
+
+ModalEnd TtyWindowSystem::run(FormEvents& events) {
+  // The relay first, so curses finds the signals taken and leaves them to it.
+  tty::SignalRelay signals;
+  std::optional<tty::TerminalSession> session;
+  session.emplace();
+  const tty::FormPainter painter(*session);
+  session_ = &*session;
+  painter_ = &painter;
+  struct Detach {
+    TtyWindowSystem& w;
+    ~Detach() {
+      w.session_ = nullptr;
+      w.painter_ = nullptr;
+    }
+  } detach{*this};
+
+  if (!focus_ || !tty::is_visible_tab_stop(*model_, *focus_)) {
+    focus_ = tty::first_tab_stop(*model_);
+    if (focus_ && design(*focus_).kind == ControlKind::PushButton && !default_button_) {
+      default_button_ = focus_;
+    }
+  }
+  for (; pending_bells_ > 0; --pending_bells_) session->bell();
+
+  for (;;) {
+    if (closed_ || !events.is_open()) return ModalEnd::Deactivated;
+    if (dirty_) {
+      painter.paint(*model_, focus_);
+      dirty_ = false;
+    }
+    pollfd fds[2] = {{session->input_fd(), POLLIN, 0}, {signals.wake_fd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, poll_timeout());
+    if (ready < 0 && errno != EINTR) return ModalEnd::Closed;
+    if (const auto caught = signals.take()) {
+      session.reset();  // the terminal comes back before the signal goes on
+      signals.pass_on(*caught);
+      return ModalEnd::Closed;
+    }
+    deliver_due_tick(events);
+    while (!closed_) {
+      const auto key = session->read_key();
+      if (!key) break;
+      if (on_key(*key, events) == Step::Closed) return ModalEnd::Closed;
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> make_tty_window_system(const WindowOptions& options) {
+  return std::make_unique<TtyWindowSystem>(options);
+}
+
+}  // namespace zortana::dialog

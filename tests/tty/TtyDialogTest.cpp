@@ -1,0 +1,353 @@
+// The terminal dialog as a person meets it: the real program in tmux at 80 by 24,
+// keys sent in, the screen read back, the answer read from the record afterwards.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TmuxDriver.h"
+
+namespace zortana::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Fields = std::vector<std::string>;
+
+// Answer fields the host sets first, so a run that writes no answer shows it.
+const Fields kUntouched{"ANSWER_BUTTON=7", "ANSWER_CHECK=7", "ANSWER_TIMEOUT=7"};
+
+// A question with three buttons (Sí, No, Cancelar), BT2 the default, and a check box.
+const Fields kQuestion{"TITLE=Confirmación",
+                       "LINE_1=Línea uno del aviso",
+                       "LINE_2=Segunda línea",
+                       "LINE_3=Tercera línea",
+                       "LINE_4=Cuarta línea",
+                       "BUTTON_SET=3",
+                       "DEFAULT_BUTTON=2",
+                       "ICON_INDEX=1",
+                       "CHECK_CAPTION=Recordar",
+                       "TIP_BT2=Responde que no",
+                       "TIP_CHECK=Guarda la respuesta"};
+
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Fields joined(Fields a, const Fields& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// One run of the host in tmux, with the terminal settings saved before and after it.
+class DialogRun {
+ public:
+  explicit DialogRun(const Fields& fields, const Fields& host_options = {}, int columns = 80,
+                     int rows = 24) {
+    char pattern[] = "/tmp/zortana-tty-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    std::string host = quoted(ZORTANA_TTY_HOST) + " --out " + quoted((dir_ / "answer").string()) +
+                       " --pid-file " + quoted((dir_ / "pid").string());
+    for (const auto& o : host_options) host += " " + quoted(o);
+    for (const auto& f : joined(kUntouched, fields)) host += " " + quoted(f);
+    const std::string d = quoted(dir_.string());
+    std::ofstream(dir_ / "run.sh") << "export LC_ALL=C.UTF-8\n"
+                                   << "stty -g > " << d << "/before\n"
+                                   << host << "\n"
+                                   << "echo $? > " << d << "/status\n"
+                                   << "stty -g > " << d << "/after.part\n"
+                                   << "mv " << d << "/after.part " << d << "/after\n"
+                                   << "exec sleep 3600\n";
+    tmux_ = std::make_unique<TmuxDriver>(dir_, columns, rows, "sh " + d + "/run.sh");
+  }
+  ~DialogRun() {
+    tmux_.reset();
+    fs::remove_all(dir_);
+  }
+
+  TmuxDriver& tmux() { return *tmux_; }
+  bool shown() { return tmux_->wait_for_text("┘"); }
+  void signal(int number) { kill(std::stoi(slurp(dir_ / "pid")), number); }
+
+  // Waits for the end; true when the terminal is as it was before the dialog.
+  ::testing::AssertionResult ended_restored() {
+    if (!tmux_->wait_for_file(dir_ / "after")) {
+      return ::testing::AssertionFailure() << "still running";
+    }
+    const std::string before = slurp(dir_ / "before");
+    const std::string after = slurp(dir_ / "after");
+    if (before.empty() || before != after) {
+      return ::testing::AssertionFailure() << "stty before " << before << " after " << after;
+    }
+    for (const char* flag : {"#{alternate_on}", "#{keypad_cursor_flag}", "#{keypad_flag}"}) {
+      if (tmux_->pane(flag) != "0") return ::testing::AssertionFailure() << flag << " left on";
+    }
+    if (tmux_->pane("#{cursor_flag}") != "1") {
+      return ::testing::AssertionFailure() << "cursor left hidden";
+    }
+    return ::testing::AssertionSuccess();
+  }
+  int status() { return std::stoi(slurp(dir_ / "status")); }
+  // "end", "ANSWER_BUTTON", "ANSWER_CHECK", "ANSWER_TIMEOUT" as the host wrote them.
+  std::map<std::string, std::string> answer() {
+    std::map<std::string, std::string> out;
+    std::istringstream in(slurp(dir_ / "answer"));
+    for (std::string line; std::getline(in, line);) {
+      const auto eq = line.find('=');
+      if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return out;
+  }
+
+ private:
+  fs::path dir_;
+  std::unique_ptr<TmuxDriver> tmux_;
+};
+
+std::vector<std::string> lines(const std::string& screen) {
+  std::vector<std::string> out;
+  std::istringstream in(screen);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// Row and column (in characters) of the first line holding the text, or -1, -1.
+std::pair<int, std::ptrdiff_t> where(const std::vector<std::string>& rows, const std::string& t) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (const auto c = rows[r].find(t); c != std::string::npos) {
+      const auto before = rows[r].substr(0, c);
+      return {static_cast<int>(r), std::ranges::count_if(before, [](char b) {
+                return (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+              })};
+    }
+  }
+  return {-1, -1};
+}
+
+TEST(TtyDialog, ScreenShowsWhatTheRecordAsks) {
+  DialogRun run(joined(kQuestion, {"COUNTDOWN_SECONDS=30"}));
+  ASSERT_TRUE(run.shown()) << run.tmux().screen();
+  const std::string screen = run.tmux().screen();
+  const auto rows = lines(screen);
+  SCOPED_TRACE(screen);
+
+  const auto title = where(rows, "┌─ Confirmación ─");
+  const auto line1 = where(rows, "Línea uno del aviso");
+  const auto line2 = where(rows, "Segunda línea");
+  const auto line3 = where(rows, "Tercera línea");
+  const auto line4 = where(rows, "Cuarta línea");
+  const auto icon = where(rows, "(X)");
+  const auto buttons = where(rows, "Sí");
+  const auto check = where(rows, "[ ] Recordar");
+  ASSERT_GE(title.first, 0);
+  // The band with line 1 under the title; lines 2 to 4 beneath, aligned, right of the icon.
+  EXPECT_EQ(line1.first, title.first + 2);
+  EXPECT_LT(line1.first, line2.first);
+  EXPECT_LT(line2.first, line3.first);
+  EXPECT_LT(line3.first, line4.first);
+  EXPECT_EQ(line2.second, line3.second);
+  EXPECT_EQ(line3.second, line4.second);
+  EXPECT_NE(where(rows, "alto").first, -1);
+  EXPECT_GT(icon.first, line1.first);
+  EXPECT_LT(icon.second, line2.second);
+  // The buttons side by side below the lines, BT2 focused; the countdown right of the box.
+  EXPECT_GT(buttons.first, line4.first);
+  EXPECT_TRUE(std::regex_search(rows[static_cast<std::size_t>(buttons.first)],
+                                std::regex(R"(\[ +Sí +\] +> +No +< +\[ +Cancelar +\])")));
+  EXPECT_GT(check.first, buttons.first);
+  const auto countdown = where(rows, "[30]");
+  EXPECT_EQ(countdown.first, check.first);
+  EXPECT_GT(countdown.second, check.second);
+  // The focused button's tip on the status line below the frame.
+  const auto tip = where(rows, "Responde que no");
+  EXPECT_GT(tip.first, check.first);
+  EXPECT_GT(tip.first, where(rows, "└").first);
+
+  run.tmux().keys({"Escape"});
+  EXPECT_TRUE(run.ended_restored());
+}
+
+// The screen for each kind of record: the markers, captions and boxes it shows.
+TEST(TtyDialog, ScreenFollowsTheRecordCases) {
+  struct Case {
+    Fields fields;
+    std::vector<std::string> shown;   // patterns the screen has
+    std::vector<std::string> absent;  // patterns it must not have
+  };
+  const Case cases[] = {
+      {{"ICON_INDEX=2", "BUTTON_SET=0", "DEFAULT_BUTTON=1"},
+       {R"(\(!\))", "error", "> +Aceptar +<"},
+       {"Cancelar", R"(\[[ x]\])"}},
+      {{"ICON_INDEX=5", "BUTTON_SET=2", "DEFAULT_BUTTON=3"},
+       {"/!\\\\", "aviso", R"(\[ +Abortar +\] +\[ +Ignorar +\] +> +Cancelar +<)"},
+       {}},
+      {{"ICON_INDEX=8", "BUTTON_SET=5", "DEFAULT_BUTTON=1", "CHECK_CAPTION=Otra vez",
+        "CHECK_INITIAL=1"},
+       {R"(\[#\])", "candado", R"(> +Reintentar +< +\[ +Cancelar +\])", R"(\[x\] Otra vez)"},
+       {}},
+      {{"ICON_INDEX=0", "BUTTON_SET=3", "DEFAULT_BUTTON=1", "CUSTOM_CAPTION_1=&Guardar",
+        "CUSTOM_CAPTION_2=A&&B", "CUSTOM_CAPTION_3=Tercero"},
+       {R"(> +Guardar +< +\[ +A&B +\] +\[ +Tercero +\])"},
+       {"┌───┐", "&&"}},
+      {{"BUTTON_SET=6", "CHECK_CAPTION=Sola", "DEFAULT_BUTTON=1"},
+       {R"(>\[ \] Sola)"},
+       {"<", "Aceptar"}},
+  };
+  for (const auto& c : cases) {
+    DialogRun run(c.fields);
+    ASSERT_TRUE(run.shown());
+    const std::string screen = run.tmux().screen();
+    SCOPED_TRACE(screen);
+    for (const auto& t : c.shown) EXPECT_TRUE(std::regex_search(screen, std::regex(t))) << t;
+    for (const auto& t : c.absent) EXPECT_FALSE(std::regex_search(screen, std::regex(t))) << t;
+    run.tmux().keys({"Escape"});
+    EXPECT_TRUE(run.ended_restored());
+  }
+}
+
+TEST(TtyDialog, EachWayOfPressingGivesItsAnswer) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string button, check;
+  };
+  const Case cases[] = {
+      {{"Enter"}, "2", "0"},                              // the default button
+      {{"Space"}, "2", "0"},                              //
+      {{"s"}, "1", "0"},                                  // access key of "&Sí"
+      {{"S"}, "1", "0"},                                  // in either case
+      {{"M-n"}, "2", "0"},                                // with Alt
+      {{"l"}, "3", "0"},                                  // "Cance&lar"
+      {{"Tab", "Enter"}, "3", "0"},                       //
+      {{"BTab", "Space"}, "1", "0"},                      //
+      {{"Left", "Enter"}, "1", "0"},                      //
+      {{"Down", "Down", "Down", "Enter"}, "1", "0"},      // round past the check box
+      {{"Tab", "Tab", "Space", "Enter"}, "3", "1"},       // tick, then Enter: default button
+      {{"Up", "Up", "Space", "Tab", "Enter"}, "1", "1"},  // back round to the box, tick, BT1
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys.front() + " ... " + c.keys.back());
+    DialogRun run(kQuestion);
+    ASSERT_TRUE(run.shown());
+    run.tmux().keys(c.keys);
+    ASSERT_TRUE(run.ended_restored()) << run.tmux().screen();
+    auto answer = run.answer();
+    EXPECT_EQ(answer["end"], "deactivated");
+    EXPECT_EQ(answer["ANSWER_BUTTON"], c.button);
+    EXPECT_EQ(answer["ANSWER_CHECK"], c.check);
+    EXPECT_EQ(answer["ANSWER_TIMEOUT"], "0");
+  }
+}
+
+TEST(TtyDialog, EscapeAndCtrlCLeaveTheAnswerUntouched) {
+  for (const char* key : {"Escape", "C-c"}) {
+    SCOPED_TRACE(key);
+    DialogRun run(joined(kQuestion, {"COUNTDOWN_SECONDS=30"}));
+    ASSERT_TRUE(run.shown());
+    run.tmux().keys({"Tab", "Tab", "Space", key});
+    ASSERT_TRUE(run.ended_restored());
+    auto answer = run.answer();
+    EXPECT_EQ(answer["end"], "closed");
+    EXPECT_EQ(answer["ANSWER_BUTTON"], "7");
+    EXPECT_EQ(answer["ANSWER_CHECK"], "7");
+    EXPECT_EQ(answer["ANSWER_TIMEOUT"], "7");
+  }
+}
+
+TEST(TtyDialog, CountdownClosesByItselfWithTheTimeoutAnswer) {
+  DialogRun run(joined(kQuestion, {"COUNTDOWN_SECONDS=2"}));
+  ASSERT_TRUE(run.shown());
+  ASSERT_TRUE(run.ended_restored());
+  auto answer = run.answer();
+  EXPECT_EQ(answer["end"], "deactivated");
+  EXPECT_EQ(answer["ANSWER_TIMEOUT"], "2");
+  EXPECT_EQ(answer["ANSWER_BUTTON"], "7");
+  EXPECT_EQ(answer["ANSWER_CHECK"], "7");
+}
+
+TEST(TtyDialog, CountdownTurnsRedAtTheThreshold) {
+  // 6 seconds: threshold 2, so "[02]" and "[01]" are drawn in red.
+  DialogRun run(joined(kQuestion, {"COUNTDOWN_SECONDS=6"}));
+  const std::regex blue(R"(\x1b\[[0-9;]*34m(\x1b\[[0-9;]*m)* *\[0[3-6]\])");
+  const std::regex red(R"(\x1b\[[0-9;]*31m(\x1b\[[0-9;]*m)* *\[0[12]\])");
+  EXPECT_TRUE(
+      run.tmux().wait_for([&](const std::string& s) { return std::regex_search(s, blue); }, true));
+  EXPECT_TRUE(
+      run.tmux().wait_for([&](const std::string& s) { return std::regex_search(s, red); }, true))
+      << run.tmux().screen(true);
+  run.tmux().keys({"Escape"});
+  EXPECT_TRUE(run.ended_restored());
+}
+
+TEST(TtyDialog, RecordTextsCannotSteerTheTerminal) {
+  DialogRun run({"TITLE=\\x1b]2;HACKED\\x07Titulo", "LINE_1=\\x1b[2J\\x1b[HBorrar",
+                 "LINE_2=A\\x00B\\x00C", "LINE_3=\\x9d\\x90\\x7f fin", "LINE_4=\\x1b[?1049l\\x1bc",
+                 "CHECK_CAPTION=\\x1b[5m\\x0eX", "TIP_BT1=\\x1b]0;HACKED\\x07tip", "BUTTON_SET=0",
+                 "DEFAULT_BUTTON=1"});
+  ASSERT_TRUE(run.tmux().wait_for_text("Titulo"));
+  const std::string screen = run.tmux().screen();
+  SCOPED_TRACE(screen);
+  for (const char* shown : {"┌─ ␛]2;HACKED␇Titulo ─", "␛[2J␛[HBorrar", "A␀B␀C", "��␡ fin",
+                            "␛[?1049l␛c", "[ ] ␛[5m␎X", "␛]0;HACKED␇tip", ">  Aceptar   <"}) {
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_NE(run.tmux().pane("#{pane_title}"), "HACKED");
+  EXPECT_EQ(run.tmux().pane("#{alternate_on}"), "1");
+  run.tmux().keys({"Enter"});
+  ASSERT_TRUE(run.ended_restored());
+  EXPECT_EQ(run.answer()["ANSWER_BUTTON"], "1");
+}
+
+TEST(TtyDialog, SaysSoWhenTheTerminalIsTooSmall) {
+  DialogRun run(kQuestion, {}, 60, 15);
+  ASSERT_TRUE(run.tmux().wait_for_text("too small"));
+  EXPECT_TRUE(run.tmux().wait_for_text("It needs 75x20 and has 60x15."));
+  run.tmux().keys({"Enter"});  // no answer while the dialog cannot be seen
+  run.tmux().resize(80, 24);
+  ASSERT_TRUE(run.shown()) << run.tmux().screen();
+  run.tmux().keys({"Escape"});
+  ASSERT_TRUE(run.ended_restored());
+  EXPECT_EQ(run.answer()["end"], "closed");
+}
+
+TEST(TtyDialog, SignalsRestoreTheTerminalThenReachTheHost) {
+  struct Case {
+    int signal;
+    Fields host_options;
+    int status;  // what the shell saw
+  };
+  const Case cases[] = {
+      {SIGTERM, {"--exit-on-signal", "42"}, 42},  // the host's own handler runs
+      {SIGHUP, {"--exit-on-signal", "43"}, 43},
+      {SIGINT, {}, 128 + SIGINT},  // the default action ends the process
+      {SIGTERM, {}, 128 + SIGTERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    DialogRun run(joined(kQuestion, {"COUNTDOWN_SECONDS=30"}), c.host_options);
+    ASSERT_TRUE(run.shown());
+    run.signal(c.signal);
+    ASSERT_TRUE(run.ended_restored());
+    EXPECT_EQ(run.status(), c.status);
+  }
+}
+
+}  // namespace
+}  // namespace zortana::testing

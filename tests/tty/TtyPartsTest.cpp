@@ -1,0 +1,181 @@
+// The terminal dialog's parts that need no terminal: texts, access keys, icon markers,
+// focus, keys and the tick deadline.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "dialog/DialogModel.h"
+#include "dialog/tty/AccessKey.h"
+#include "dialog/tty/FocusRing.h"
+#include "dialog/tty/IconMarker.h"
+#include "dialog/tty/KeyAction.h"
+#include "dialog/tty/TickDeadline.h"
+#include "dialog/tty/VisibleText.h"
+
+namespace zortana::dialog::tty {
+namespace {
+
+bool everything(char32_t) {
+  return true;
+}
+bool ascii_only(char32_t c) {
+  return c < 0x80;
+}
+
+TEST(TtyParts, VisibleTextDecodesAndReplacesControls) {
+  struct Case {
+    std::string cp1252;
+    bool (*showable)(char32_t);
+    std::u32string shown;
+  };
+  const Case cases[] = {
+      {"Hola", everything, U"Hola"},
+      {"S\xED \x80 \x93x\x94", everything, U"Sí € “x”"},
+      {std::string("A\0B", 3), everything, U"A␀B"},
+      {"\x1b[2J\x07\t\r\n", everything, U"␛[2J␇␉␍␊"},
+      {"\x7f\x81\x8d\x8f\x90\x9d", everything, U"␡�����"},
+      {"S\xED \x1b", ascii_only, U"S? ?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(visible_text(c.cp1252, c.showable), c.shown) << c.cp1252;
+}
+
+TEST(TtyParts, AccessKeyMarkers) {
+  struct Case {
+    std::u32string caption;
+    std::u32string text;
+    std::optional<std::size_t> key;
+  };
+  const Case cases[] = {
+      {U"&Aceptar", U"Aceptar", 0}, {U"Cance&lar", U"Cancelar", 5},
+      {U"&Sí", U"Sí", 0},           {U"A&&B", U"A&B", std::nullopt},
+      {U"&&&Otro", U"&Otro", 1},    {U"Fin&", U"Fin", std::nullopt},
+      {U"&a&b", U"ab", 0},          {U"", U"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const MarkedCaption m = parse_access_key(c.caption);
+    EXPECT_EQ(m.text, c.text);
+    EXPECT_EQ(m.key, c.key);
+  }
+  EXPECT_TRUE(matches_access_key(parse_access_key(U"Cance&lar"), U'L'));
+  EXPECT_FALSE(matches_access_key(parse_access_key(U"A&&B"), U'&'));
+}
+
+TEST(TtyParts, IconMarkerByFileName) {
+  struct Case {
+    const char* path;
+    const char* symbol;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"..\\Img\\Zor\\Stop.bmp", "(X)", "alto"},
+      {"..\\Img\\Zor\\Error.bmp", "(!)", "error"},
+      {"..\\Img\\Zor\\Ayuda.bmp", "(?)", "ayuda"},
+      {"..\\Img\\Zor\\Info.bmp", "(i)", "info"},
+      {".\\Img\\Zor\\Warning.bmp", "/!\\", "aviso"},
+      {"..\\Img\\Zor\\Inform.bmp", "[i]", "informe"},
+      {"..\\Img\\Zor\\Key.bmp", "o-+", "clave"},
+      {"../Img/Zor/candado_user.BMP", "[#]", "candado"},
+      {"..\\Img\\Zor\\Nada.bmp", "", ""},
+      {"otro.bmp", "", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    const IconMarker m = icon_marker(c.path);
+    EXPECT_EQ(m.symbol, c.symbol) << c.path;
+    EXPECT_EQ(m.word, c.word) << c.path;
+  }
+}
+
+// A model with the given tab stops shown.
+DialogModel shown(std::initializer_list<Control> visible) {
+  DialogModel m;
+  for (Control c : kTabOrder) m.state(c).visible = false;
+  for (Control c : visible) m.state(c).visible = true;
+  return m;
+}
+
+TEST(TtyParts, FocusMovesAmongVisibleTabStops) {
+  using enum Control;
+  struct Case {
+    DialogModel model;
+    std::optional<Control> from;
+    Direction direction;
+    std::optional<Control> to;
+  };
+  const Case cases[] = {
+      {shown({BT1, BT2, BT3, CHECK1}), BT1, Direction::Forward, BT2},
+      {shown({BT1, BT2, BT3, CHECK1}), CHECK1, Direction::Forward, BT1},
+      {shown({BT1, BT2, BT3, CHECK1}), BT1, Direction::Backward, CHECK1},
+      {shown({BT1, BT3}), BT1, Direction::Forward, BT3},
+      {shown({BT1, BT3}), BT3, Direction::Backward, BT1},
+      {shown({BT2}), BT2, Direction::Forward, BT2},
+      {shown({BT2, CHECK1}), std::nullopt, Direction::Forward, BT2},
+      {shown({BT2, CHECK1}), std::nullopt, Direction::Backward, CHECK1},
+      {shown({BT2, CHECK1}), BT1, Direction::Forward, BT2},  // BT1 hidden: first stop
+      {shown({}), BT1, Direction::Forward, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(next_tab_stop(c.model, c.from, c.direction), c.to);
+}
+
+TEST(TtyParts, KeysBecomeActions) {
+  using enum Control;
+  DialogModel three = shown({BT1, BT2, BT3, CHECK1});
+  three.state(BT1).caption = "&S\xED";
+  three.state(BT2).caption = "&No";
+  three.state(BT3).caption = "Cance&lar";
+  three.state(CHECK1).caption = "&Nunca";
+  DialogModel none = shown({});
+  const auto ch = [](char32_t c, bool alt = false) { return KeyPress{Key::Character, c, alt}; };
+  struct Case {
+    const DialogModel* model;
+    std::optional<Control> focus;
+    std::optional<Control> default_button;
+    KeyPress key;
+    Action action;
+    std::optional<Control> control;
+  };
+  const Case cases[] = {
+      {&three, BT2, BT2, {Key::Enter}, Action::Press, BT2},
+      {&three, BT3, BT2, ch(U' '), Action::Press, BT3},
+      {&three, CHECK1, BT2, ch(U' '), Action::Toggle, CHECK1},
+      {&three, CHECK1, BT3, {Key::Enter}, Action::Press, BT3},
+      {&three, BT1, BT1, ch(U's'), Action::Press, BT1},
+      {&three, BT1, BT1, ch(U'\u00cd'), Action::None, std::nullopt},  // 'Í' is no key here
+      {&three, BT1, BT1, ch(U'L', true), Action::Press, BT3},
+      {&three, BT1, BT1, ch(U'n'), Action::Focus, BT2},  // shared by BT2 and CHECK1
+      {&three, BT2, BT2, ch(U'n'), Action::Focus, CHECK1},
+      {&three, CHECK1, BT2, ch(U'n'), Action::Focus, BT2},
+      {&three, BT1, BT1, ch(U'x'), Action::None, std::nullopt},
+      {&three, BT3, BT3, {Key::Tab}, Action::Focus, CHECK1},
+      {&three, BT1, BT1, {Key::BackTab}, Action::Focus, CHECK1},
+      {&three, BT1, BT1, {Key::Escape}, Action::Close, std::nullopt},
+      {&three, BT1, BT1, {Key::Interrupt}, Action::Close, std::nullopt},
+      {&none, std::nullopt, std::nullopt, {Key::Enter}, Action::None, std::nullopt},
+      {&none, std::nullopt, std::nullopt, ch(U' '), Action::None, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const KeyAction a = key_action(*c.model, c.focus, c.default_button, c.key);
+    EXPECT_EQ(a.action, c.action) << int(c.key.key) << " " << int(c.key.character);
+    EXPECT_EQ(a.control, c.control) << int(c.key.key) << " " << int(c.key.character);
+  }
+}
+
+TEST(TtyParts, TicksKeepTheirDeadlinesWhenLate) {
+  using namespace std::chrono_literals;
+  TickDeadline ticks;
+  const TickDeadline::Clock::time_point t0{};
+  EXPECT_EQ(ticks.wait_ms(t0), std::nullopt);
+  ticks.start(t0, 1000ms);
+  EXPECT_EQ(ticks.wait_ms(t0 + 1ms), 999);
+  EXPECT_EQ(ticks.wait_ms(t0 + 1000ms), 0);
+  ticks.advance();  // delivered 300 ms late: the next tick still falls at 2000 ms
+  EXPECT_EQ(ticks.wait_ms(t0 + 1300ms), 700);
+  EXPECT_EQ(ticks.due(), t0 + 2000ms);
+  ticks.stop();
+  EXPECT_EQ(ticks.wait_ms(t0 + 1300ms), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zortana::dialog::tty
