@@ -79,7 +79,8 @@ record::RecordBuffer expected_after(const record::RecordBuffer& before, Route ro
   record::RecordBuffer after = before;
   record::ExchangeRecord r(after.data());
   switch (route) {
-    case Route::None: break;
+    case Route::None:
+      break;
     case Route::Opened: {
       if (r.integer(Field::POS_MODE) > 4) r.set_integer(Field::POS_MODE, 1);
       if (r.integer(Field::POS_MODE) == 4) {
@@ -147,8 +148,8 @@ void deliver(Expectation& e, std::int32_t control_id, std::int32_t event_id, std
   const auto mismatch =
       std::mismatch(expected.begin(), expected.end(), g_record, g_record + kRecordLength);
   if (mismatch.first != expected.end()) {
-    std::fprintf(stderr, "byte %td holds %u, the rules give %u\n", mismatch.first - expected.begin(),
-                 std::to_integer<unsigned>(*mismatch.second),
+    std::fprintf(stderr, "byte %td holds %u, the rules give %u\n",
+                 mismatch.first - expected.begin(), std::to_integer<unsigned>(*mismatch.second),
                  std::to_integer<unsigned>(*mismatch.first));
     violated("the record holds a byte that no rule writes");
   }
@@ -211,15 +212,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           fuzz::deliver(e, tick_id, dialog::kEventTick, mask);
         }
         break;
-      case 2: fuzz::deliver(e, tick_id, dialog::kEventTick, mask); break;
-      case 3: fuzz::open_anew(e, mask); break;
+      case 2:
+        fuzz::deliver(e, tick_id, dialog::kEventTick, mask);
+        break;
+      case 3:
+        fuzz::open_anew(e, mask);
+        break;
       case 4: {
         const std::int32_t events[] = {dialog::kEventOpened, dialog::kEventClick,
                                        dialog::kEventTick, signed_x};
         fuzz::deliver(e, dialog::kControlIdBase + (x & 15), events[(c >> 3) & 3], mask);
         break;
       }
-      case 5: g_form->user_sets_check(signed_x); break;
+      case 5:
+        g_form->user_sets_check(signed_x);
+        break;
     }
   }
   return 0;

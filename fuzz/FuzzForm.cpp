@@ -48,7 +48,9 @@ void FuzzForm::make_anew() {
   check_ = 0;
 }
 
-void FuzzForm::plan_refusals(std::uint8_t mask) { mask_ = mask; }
+void FuzzForm::plan_refusals(std::uint8_t mask) {
+  mask_ = mask;
+}
 
 std::int32_t FuzzForm::deliver(std::int32_t control_id, std::int32_t event_id) {
   position_ = 0;
