@@ -35,7 +35,10 @@ std::string control_recipe(const dialog::ControlDesign& d) {
   char font[64];
   std::snprintf(font, sizeof font, "%.*s,%g,%s", int(d.font.family.size()), d.font.family.data(),
                 d.font.points, d.font.bold ? "bold" : "regular");
-  std::string r = "[" + std::string(d.name) + "]\r\n";
+  // Appended piece by piece: GCC 12 misreads "[" + name at -O3 (-Wrestrict).
+  std::string r = "[";
+  r += d.name;
+  r += "]\r\n";
   r += line("Number", std::to_string(int(d.control)));
   r += line("Kind", kKinds[int(d.kind)]);
   r += line("Geometry", geometry);

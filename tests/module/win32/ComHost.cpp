@@ -2,10 +2,11 @@
 // on and prints one line per failed check; the exit status is the number of failures.
 //
 //   comhost typelib | unload | by-class-click | by-name-click | countdown | access-key
-//           | host-deactivate | show SECONDS
+//           | host-deactivate | picture | show SECONDS
 
-#include <oleauto.h>
 #include <windows.h>
+// oleauto.h needs the types of windows.h first.
+#include <oleauto.h>
 
 #include <bit>
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
+#include "runtime/ProcedureRuntime.h"
 #include "zortana/mzor.h"
 
 namespace {
@@ -360,6 +362,74 @@ void unload_scenario() {
   FreeLibrary(m);
 }
 
+// A 48 by 48 bitmap file of one colour (24 bits, bottom-up rows of 144 bytes).
+void write_bitmap(const std::string& path) {
+  std::string bytes(54 + 48 * 144, '\0');
+  auto put32 = [&bytes](std::size_t at, std::uint32_t v) { std::memcpy(&bytes[at], &v, 4); };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put32(2, std::uint32_t(bytes.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, 48);
+  put32(22, 48);
+  bytes[26] = 1;
+  bytes[28] = 24;
+  for (std::size_t i = 54; i < bytes.size(); ++i) bytes[i] = char(0x80);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f != nullptr) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+std::string folder_of_exe() {
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string p = path;
+  return p.substr(0, p.find_last_of('\\') + 1);
+}
+
+// Where "..\Img\Zor\Warning.bmp" is found: against the current directory, then
+// against the module's folder; found nowhere, PictureFile is refused and reported.
+void picture_scenario() {
+  const std::string bin = folder_of_exe();  // the module's folder
+  const std::string top = bin + "..\\";
+  for (const char* dir :
+       {"Img", "Img\\Zor", "pictest", "pictest\\Bin", "pictest\\Img", "pictest\\Img\\Zor"}) {
+    CreateDirectoryA((top + dir).c_str(), nullptr);
+  }
+  const std::string beside_module = top + "Img\\Zor\\Warning.bmp";
+  const std::string beside_cwd = top + "pictest\\Img\\Zor\\Warning.bmp";
+  struct Case {
+    const char* name;
+    bool near_module, near_cwd;
+    bool reported;
+  };
+  for (const Case& c :
+       {Case{"nowhere", false, false, true}, Case{"current directory", false, true, false},
+        Case{"module folder", true, false, false}}) {
+    DeleteFileA(beside_module.c_str());
+    DeleteFileA(beside_cwd.c_str());
+    if (c.near_module) write_bitmap(beside_module);
+    if (c.near_cwd) write_bitmap(beside_cwd);
+    SetCurrentDirectoryA((top + "pictest\\Bin").c_str());
+    zortana::runtime::ProcedureRuntime::instance().clear_reports();
+    prepare_record(1, 1, 0);
+    g_press = 1;
+    IDispatch* form = form_by_class();
+    modal_run(form, c.name, 1, 0, true);
+    if (form != nullptr) form->Release();
+    bool reported = false;
+    for (const auto& r : zortana::runtime::ProcedureRuntime::instance().reports()) {
+      reported = reported || r.statement == 446;
+    }
+    check(reported == c.reported, std::string(c.name) + ": refused PictureFile reported as 446");
+  }
+  DeleteFileA(beside_cwd.c_str());
+  SetCurrentDirectoryA(bin.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -372,6 +442,8 @@ int main(int argc, char** argv) {
   make_host_window();
   if (scenario == "typelib") {
     typelib_scenario();
+  } else if (scenario == "picture") {
+    picture_scenario();
   } else if (scenario == "unload") {
     unload_scenario();
   } else if (scenario == "by-class-click") {

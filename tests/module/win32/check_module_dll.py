@@ -7,13 +7,14 @@ The export table is read with the cross objdump, the resources from the file's o
 resource directory; MODULEINFO is opened with python3-olefile. Prints one line
 per failed check and exits with their number."""
 
-import io
+import os
 import re
 import struct
 import subprocess
 import sys
 
-import olefile
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import check_moduleinfo  # noqa: E402
 
 failures = []
 
@@ -28,17 +29,13 @@ EXPORTS = [(1, "CfDllGetClassObjectByName"), (2, "DllCanUnloadNow"), (3, "DllGet
            (4, "DllRegisterServer"), (5, "DllUnregisterServer"), (6, "F-ZOR")]
 
 VERSION_STRINGS = {
-    "Comments": "Sustituye a la rutina que muestra los mensajes",
+    "Comments": check_moduleinfo.COMMENTS,
     "FileVersion": "2026.4.22",
     "InternalName": "M-ZOR",
     "OLESelfRegister": "",
     "OriginalFilename": "M-ZOR.dll",
     "ProductVersion": "2026.4.22",
 }
-
-MODULEINFO_TREE = [["$Recipe"], ["$Staff01040013"], ["$Staff01040013", "$Recipe"], ["F-ZOR"],
-                   ["F-ZOR", "$Recipe"], ["F-ZOR", "$Staff01040011"],
-                   ["F-ZOR", "$Staff01040011", "$Recipe"]]
 
 
 def exports(objdump, dll):
@@ -157,18 +154,9 @@ def main():
         check(struct.pack("<HH", 0x0409, 1200) in block, "translation 0x0409, code page 1200")
 
     info = res.get(("MODULEINFO", 1))
-    check(info is not None and olefile.isOleFile(io.BytesIO(info[1])), "MODULEINFO 1 is a compound file")
-    if info:
-        ole = olefile.OleFileIO(io.BytesIO(info[1]))
-        check(sorted(ole.listdir(streams=True, storages=True)) == sorted(MODULEINFO_TREE),
-              "MODULEINFO storages and streams")
-        recipe = ole.openstream("$Recipe").read().decode("cp1252")
-        for needed in ("Name=M-ZOR", "Form=F-ZOR", "FormClass={D4FF0A84-406F-4354-8121-29CD4E462A04}",
-                       "Version=2026.4.22", "Description=" + VERSION_STRINGS["Comments"]):
-            check(needed in recipe, "module recipe holds " + needed)
-        controls = ole.openstream("F-ZOR/$Staff01040011/$Recipe").read().decode("cp1252")
-        for name in ("IMAGEN1", "CmShape1", "TEXTO1", "TEXTO5", "BT1", "BT3", "TIMER", "CHECK1"):
-            check("[%s]" % name in controls, "form recipe describes " + name)
+    check(info is not None, "MODULEINFO 1 present")
+    for problem in check_moduleinfo.problems(info[1] if info else b""):
+        check(False, "MODULEINFO: " + problem)
 
     print("%s: %d failure(s)" % (dll, len(failures)))
     return len(failures)

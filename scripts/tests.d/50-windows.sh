@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Cross builds M-ZOR.dll for 32- and 64-bit Windows and tests it under Wine on a
+# private X display: export table and resources, regsvr32 and /u with the registry
+# keys, and a COM host driving the real dialog. A throw-away Wine prefix is made for
+# the run and its wineserver stopped at the end.
+#
+#   scripts/tests.d/50-windows.sh [--screenshot]   (also writes docs/screenshots/win32-dialog.png)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+display=:93
+prefix=$root/build-win64/wineprefix
+screenshot=0
+[ "${1:-}" = "--screenshot" ] && screenshot=1
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+# 32-bit Wine needs the i386 architecture; added once, on the first run of a machine.
+if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
+  dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends wine32:i386
+fi
+
+export WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY=$display
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xvfb_pid=""
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+rm -rf "$prefix"
+mkdir -p "$prefix"
+wineserver -p >/dev/null 2>&1 </dev/null
+wine wineboot -i </dev/null >/dev/null 2>&1
+# Without a window manager Wine draws the title bars itself; fonts for the dialog.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
+
+failures=0
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
+clsid='{D4FF0A84-406F-4354-8121-29CD4E462A04}'
+libid='{4226F926-CDD5-4517-99F5-83301A044375}'
+
+# The value of a registry entry in the given view (empty when the key is missing).
+reg_value() {  # key value-name|"" view
+  local args=(/ve)
+  [ -n "$2" ] && args=(/v "$2")
+  wine reg query "$1" "${args[@]}" "/reg:$3" >"$tmp/reg.txt" 2>/dev/null </dev/null || { echo ""; return; }
+  tr -d '\r' <"$tmp/reg.txt" | awk '/REG_SZ/ { sub(/^.*REG_SZ[ \t]+/, ""); print; exit }'
+}
+
+for arch in i686 x86_64; do
+  if [ $arch = i686 ]; then build=build-win32 bits=32 regsvr32='C:\windows\syswow64\regsvr32.exe' tlb=win32
+  else build=build-win64 bits=64 regsvr32='C:\windows\system32\regsvr32.exe' tlb=win64; fi
+  echo "== Windows $arch ($build)"
+  cmake -S . -B $build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-$arch.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DZORTANA_TESTS=OFF -DZORTANA_BENCH=OFF -DZORTANA_QT=OFF \
+    -DZORTANA_TTY=OFF -DZORTANA_WINEPREFIX="$prefix" >/dev/null
+  cmake --build $build --target M-ZOR comhost
+  bin=$root/$build/bin
+  tmp=$root/$build/test-output
+  mkdir -p "$tmp"
+
+  /usr/bin/python3 tests/module/win32/check_module_dll.py $arch-w64-mingw32-objdump "$bin/M-ZOR.dll" ||
+    fail "$arch: export table and resources"
+
+  cd "$bin"
+  wine "$regsvr32" /s M-ZOR.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 M-ZOR.dll"
+  while IFS='|' read -r key name want; do
+    got=$(reg_value "$key" "$name" $bits)
+    got=${got//\\//} want=${want//\\//}  # compared with forward slashes, as globs
+    case "$got" in $want) ;; *) fail "$arch: $key ${name:-(default)} is '$got', wanted $want" ;; esac
+  done <<ROWS
+HKCR\\CLSID\\$clsid||F-ZOR
+HKCR\\CLSID\\$clsid\\InprocServer32||*\\$build\\bin\\M-ZOR.dll
+HKCR\\CLSID\\$clsid\\InprocServer32|ThreadingModel|Apartment
+HKCR\\CLSID\\$clsid\\ProgID||MZOR.FZOR.1
+HKCR\\CLSID\\$clsid\\VersionIndependentProgID||MZOR.FZOR
+HKCR\\CLSID\\$clsid\\TypeLib||$libid
+HKCR\\MZOR.FZOR.1\\CLSID||$clsid
+HKCR\\MZOR.FZOR\\CurVer||MZOR.FZOR.1
+HKCR\\TypeLib\\$libid\\7ea.4||M-ZOR
+HKCR\\TypeLib\\$libid\\7ea.4\\409\\$tlb||*\\$build\\bin\\M-ZOR.dll
+ROWS
+
+  for scenario in typelib unload by-class-click by-name-click access-key countdown host-deactivate picture; do
+    if wine comhost.exe $scenario </dev/null >"$tmp/$scenario.txt" 2>&1; then
+      tail -n 2 "$tmp/$scenario.txt"
+    else
+      cat "$tmp/$scenario.txt"
+      fail "$arch: COM host scenario $scenario"
+    fi
+  done
+
+  if [ $screenshot = 1 ] && [ $arch = i686 ]; then
+    mkdir -p "$root/build-win32/Img/Zor" "$root/docs/screenshots"
+    convert "$root/$build/module/win32/zortana.ico" -background '#c0c0c0' -flatten -type truecolor \
+      "BMP3:$root/build-win32/Img/Zor/Warning.bmp"
+    wine comhost.exe show 14 </dev/null >"$tmp/show.txt" 2>&1 &
+    show_pid=$!
+    sleep 6  # navy countdown
+    window=$(xdotool search --name '^Zortana$' | head -n 1)
+    import -window "$window" "$root/docs/screenshots/win32-dialog.png"
+    sleep 6  # red once the warning threshold is reached
+    import -window "$window" "$root/docs/screenshots/win32-dialog-warning.png"
+    wait "$show_pid"
+  fi
+
+  wine "$regsvr32" /u /s M-ZOR.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 /u M-ZOR.dll"
+  for key in "HKCR\\CLSID\\$clsid" "HKCR\\MZOR.FZOR.1" "HKCR\\MZOR.FZOR" "HKCR\\TypeLib\\$libid"; do
+    if wine reg query "$key" /reg:$bits </dev/null >/dev/null 2>&1; then fail "$arch: $key left after /u"; fi
+  done
+  cd "$root"
+done
+
+echo "Windows suite: $failures failure(s)"
+[ $failures -eq 0 ]
