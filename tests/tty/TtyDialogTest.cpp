@@ -57,27 +57,48 @@ Fields joined(Fields a, const Fields& b) {
   return a;
 }
 
-// One run of the host in tmux, with the terminal settings saved before and after it.
+// The program a run starts: the test host with record fields, or zortana with flags.
+struct Program {
+  std::vector<std::string> argv;
+  bool writes_answer = true;  // the test host writes the answer file
+};
+
+// One run of a program in tmux, with the terminal settings saved before and after it.
 class DialogRun {
  public:
   explicit DialogRun(const Fields& fields, const Fields& host_options = {}, int columns = 80,
-                     int rows = 24) {
+                     int rows = 24)
+      : DialogRun(host_program(fields, host_options), columns, rows) {}
+
+  DialogRun(const Program& program, int columns, int rows) {
     char pattern[] = "/tmp/zortana-tty-XXXXXX";
     dir_ = mkdtemp(pattern);
-    std::string host = quoted(ZORTANA_TTY_HOST) + " --out " + quoted((dir_ / "answer").string()) +
-                       " --pid-file " + quoted((dir_ / "pid").string());
-    for (const auto& o : host_options) host += " " + quoted(o);
-    for (const auto& f : joined(kUntouched, fields)) host += " " + quoted(f);
     const std::string d = quoted(dir_.string());
+    // The shell that writes the pid becomes the program, so signals reach the program.
+    std::string command = "sh -c 'echo $$ > \"$0\"; exec \"$@\"' " + d + "/pid";
+    for (const auto& a : program.argv) {
+      command += " " + quoted(a == kAnswerFile ? (dir_ / "answer").string() : a);
+    }
     std::ofstream(dir_ / "run.sh") << "export LC_ALL=C.UTF-8\n"
                                    << "stty -g > " << d << "/before\n"
-                                   << host << "\n"
+                                   << command << "\n"
                                    << "echo $? > " << d << "/status\n"
                                    << "stty -g > " << d << "/after.part\n"
                                    << "mv " << d << "/after.part " << d << "/after\n"
-                                   << "exec sleep 3600\n";
+                                   << "exec sleep 300\n";
     tmux_ = std::make_unique<TmuxDriver>(dir_, columns, rows, "sh " + d + "/run.sh");
   }
+
+  // Stands for the answer file of the run in a program's arguments.
+  static constexpr const char* kAnswerFile = "@answer";
+
+  static Program host_program(const Fields& fields, const Fields& host_options) {
+    Program p{{ZORTANA_TTY_HOST, "--out", kAnswerFile}};
+    p.argv.insert(p.argv.end(), host_options.begin(), host_options.end());
+    for (const auto& f : joined(kUntouched, fields)) p.argv.push_back(f);
+    return p;
+  }
+
   ~DialogRun() {
     tmux_.reset();
     fs::remove_all(dir_);
@@ -351,3 +372,43 @@ TEST(TtyDialog, SignalsRestoreTheTerminalThenReachTheHost) {
 
 }  // namespace
 }  // namespace zortana::testing
+
+#ifdef ZORTANA_CLI
+namespace zortana::testing {
+namespace {
+
+// The command-line host on this backend: its exit status tells the answer.
+TEST(TtyDialog, ZortanaCommandAnswersInTheTerminal) {
+  struct Case {
+    std::vector<std::string> flags;
+    std::vector<std::string> keys;
+    int signal;  // sent instead of keys when not 0
+    int status;
+  };
+  const Case cases[] = {
+      {{"--default", "2"}, {"Enter"}, 0, 2},
+      {{"--default", "1"}, {"l"}, 0, 3},
+      {{"--default", "1", "--check", "Recordar"}, {"Tab", "Tab", "Tab", "Space", "Escape"}, 0, 5},
+      {{"--default", "1", "--countdown", "2"}, {}, 0, 4},
+      {{"--countdown", "30"}, {}, SIGTERM, 143},
+      {{"--countdown", "30"}, {}, SIGINT, 130},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags.back() + " " + std::to_string(c.status));
+    Program zortana{{ZORTANA_CLI, "--backend", "tty", "--no-sound", "--title", "Confirmación",
+                     "--line1", "¿Guardar los cambios?", "--buttons", "yesnocancel", "--icon",
+                     "help", "--out", DialogRun::kAnswerFile},
+                    false};
+    zortana.argv.insert(zortana.argv.end(), c.flags.begin(), c.flags.end());
+    DialogRun run(zortana, 80, 24);
+    ASSERT_TRUE(run.shown()) << run.tmux().screen();
+    EXPECT_TRUE(run.tmux().wait_for_text("┌─ Confirmación ─"));
+    if (c.signal != 0) run.signal(c.signal);
+    run.tmux().keys(c.keys);
+    ASSERT_TRUE(run.ended_restored()) << run.tmux().screen();
+    EXPECT_EQ(run.status(), c.status);
+  }
+}
+}  // namespace
+}  // namespace zortana::testing
+#endif

@@ -2,7 +2,7 @@
 // from NAME=VALUE arguments, runs the dialog once and writes how it ended and the
 // answer fields to a file. The terminal tests drive it in tmux.
 //
-//   tty_host --out FILE [--pid-file FILE] [--exit-on-signal STATUS] NAME=VALUE...
+//   tty_host --out FILE [--exit-on-signal STATUS] NAME=VALUE...
 //
 // Text values are UTF-8, stored in Windows-1252; "\xHH" puts any byte, "\\" a
 // backslash. Integer fields take decimal numbers.
@@ -103,15 +103,13 @@ std::string_view end_name(zortana::dialog::ModalEnd end) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out_path, pid_path;
+  std::string out_path;
   zortana::record::RecordBuffer bytes = zortana::record::blank_record();
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string_view arg = argv[i];
       if (arg == "--out" && i + 1 < argc) {
         out_path = argv[++i];
-      } else if (arg == "--pid-file" && i + 1 < argc) {
-        pid_path = argv[++i];
       } else if (arg == "--exit-on-signal" && i + 1 < argc) {
         g_signal_status = std::stoi(argv[++i]);
         for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, exit_on_signal);
@@ -127,7 +125,6 @@ int main(int argc, char** argv) {
     std::cerr << "tty_host: " << e.what() << "\n";
     return 2;
   }
-  if (!pid_path.empty()) std::ofstream(pid_path) << getpid() << "\n";
 
   zortana::runtime::RecordRegistry::instance().share(zortana::record::kRecordName, bytes);
   const auto window = zortana::dialog::make_tty_window_system({});
