@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-bench
 display=:92
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORTANA_TESTS=OFF \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORTANA_TESTS=OFF -DZORTANA_SANITIZE=OFF \
   -DZORTANA_BENCH=ON >/dev/null
 cmake --build "$build" --target engine_bench zortana >/dev/null
 cc -O2 -Wall -Wextra -Werror -o "$build/mapwait" bench/mapwait.c -lX11

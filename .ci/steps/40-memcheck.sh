@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build-stress
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORTANA_TESTS=OFF \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORTANA_TESTS=OFF -DZORTANA_SANITIZE=OFF \
   -DZORTANA_BENCH=OFF >/dev/null
 cmake --build "$build" --target zortana >/dev/null
 zortana="$build/cli/zortana"
