@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   VARIANT result;
   VariantInit(&result);
-  const HRESULT hr =
-      form->Invoke(mzor::kDispDoModal, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr);
+  const HRESULT hr = form->Invoke(mzor::kDispDoModal, IID_NULL, 0, DISPATCH_METHOD, &none, &result,
+                                  nullptr, nullptr);
   form->Release();
   ZorrtWithdrawRecord(mzor::kRecordName);
   CoUninitialize();

@@ -15,6 +15,7 @@
 
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
+#include "runtime/ModuleLoads.h"
 #include "runtime/ProcedureRuntime.h"
 #include "zortana/mzor.h"
 
@@ -314,10 +315,21 @@ void typelib_scenario() {
 using NoArgs = HRESULT(__stdcall*)();
 using ByClass = HRESULT(__stdcall*)(REFCLSID, REFIID, void**);
 
+DWORD WINAPI idle_thread(void*) {
+  return 0;
+}
+
 void unload_scenario() {
+  using zortana::runtime::ModuleLoads;
+  const std::int32_t loads = ModuleLoads::count();
   HMODULE m = LoadLibraryA("M-ZOR.dll");
   check(m != nullptr, "M-ZOR.dll loads");
   if (m == nullptr) return;
+  check(ModuleLoads::count() == loads + 1, "process attach counts the module");
+  HANDLE thread = CreateThread(nullptr, 0, &idle_thread, nullptr, 0, nullptr);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  check(ModuleLoads::count() == loads + 1, "thread attach and detach change nothing");
   auto can_unload =
       reinterpret_cast<NoArgs>(reinterpret_cast<void*>(GetProcAddress(m, "DllCanUnloadNow")));
   auto by_class =
@@ -360,6 +372,8 @@ void unload_scenario() {
   factory->Release();
   check(can_unload() == S_OK, "all gone: may unload");
   FreeLibrary(m);
+  check(ModuleLoads::count() == loads && ModuleLoads::may_clean_up() != 0,
+        "process detach uncounts the module");
 }
 
 // A 48 by 48 bitmap file of one colour (24 bits, bottom-up rows of 144 bytes).
