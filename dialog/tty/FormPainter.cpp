@@ -186,7 +186,8 @@ void paint_marked(const Canvas& c, int row, int col, const MarkedCaption& captio
   }
 }
 
-// Where the cursor goes for a control: its access key, or the start of its caption.
+// Where the cursor rests for a focused control: on its focus marker, which it then
+// covers without hiding any of the caption.
 struct CursorSpot {
   int row = 0;
   int col = 0;
@@ -208,12 +209,13 @@ CursorSpot paint_button(const Canvas& c, const DialogModel& model, Control butto
   c.put(box.line, box.col, focused ? U'>' : U'[', face);
   c.put(box.line, box.col + box.width - 1, focused ? U'<' : U']', face);
   paint_marked(c, box.line, start, caption, inner, face, key);
-  return {box.line, start + (caption.key ? static_cast<int>(*caption.key) : 0)};
+  return {box.line, box.col};
 }
 
 CursorSpot paint_check_box(const Canvas& c, const DialogModel& model, bool focused) {
   const CellBox box = cell_box(Control::CHECK1);
-  const Style s = c.colours(AnsiColour::Black, AnsiColour::White, A_NORMAL, A_BOLD);
+  // Plain weight: many terminals draw bold black as grey.
+  const Style s = form_style(c);
   const Style mark =
       focused ? c.colours(AnsiColour::White, AnsiColour::Blue, A_REVERSE, A_BOLD) : s;
   const Style key{s.attrs | A_UNDERLINE, s.pair};
@@ -221,7 +223,7 @@ CursorSpot paint_check_box(const Canvas& c, const DialogModel& model, bool focus
   c.put(box.line, box.col - 1, focused ? U'>' : U' ', s);
   c.text(box.line, box.col, model.state(Control::CHECK1).check != 0 ? U"[x]" : U"[ ]", 3, mark);
   paint_marked(c, box.line, box.col + 4, caption, box.width - 4, s, key);
-  return {box.line, box.col + 1};
+  return {box.line, box.col - 1};
 }
 
 void paint_countdown(const Canvas& c, const DialogModel& model) {

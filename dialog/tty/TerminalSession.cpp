@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -77,19 +78,26 @@ TerminalSession::TerminalSession() {
     out_ = stdout;
     in_ = stdin;
   }
-  const char* term = std::getenv("TERM");
-  SCREEN* screen = newterm(term != nullptr && *term != '\0' ? term : "dumb", out_, in_);
+  const char* term_variable = std::getenv("TERM");
+  const std::string term =
+      term_variable != nullptr && *term_variable != '\0' ? term_variable : "dumb";
+  SCREEN* screen = newterm(term.c_str(), out_, in_);
   if (screen == nullptr) {
     if (own_files_) {
       std::fclose(out_);
       std::fclose(in_);
     }
     restore_locale();
-    throw std::runtime_error(std::string("the terminal type \"") + (term != nullptr ? term : "") +
-                             "\" is unknown to this system");
+    throw std::runtime_error("the terminal type \"" + term + "\" is unknown to this system");
   }
   screen_ = screen;
   set_term(screen);
+  const char* move_cursor = tigetstr("cup");
+  if (move_cursor == nullptr || move_cursor == reinterpret_cast<char*>(std::intptr_t{-1})) {
+    close_screen();
+    throw std::runtime_error("the terminal type \"" + term +
+                             "\" cannot place the cursor, which the terminal dialog needs");
+  }
   input_fd_ = fileno(in_);
   raw();
   noecho();
@@ -105,6 +113,10 @@ TerminalSession::TerminalSession() {
 }
 
 TerminalSession::~TerminalSession() {
+  close_screen();
+}
+
+void TerminalSession::close_screen() {
   endwin();
   delscreen(static_cast<SCREEN*>(screen_));
   if (own_files_) {

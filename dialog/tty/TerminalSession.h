@@ -13,7 +13,8 @@ namespace zortana::dialog::tty {
 class TerminalSession {
  public:
   // Starts curses on /dev/tty, or on standard input and output when they are the
-  // terminal. Throws std::runtime_error naming the reason when there is no terminal.
+  // terminal. Throws std::runtime_error naming the reason when there is no terminal or
+  // it cannot place the cursor.
   TerminalSession();
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
@@ -33,6 +34,7 @@ class TerminalSession {
 
  private:
   void restore_locale();
+  void close_screen();
 
   std::FILE* out_ = nullptr;
   std::FILE* in_ = nullptr;
