@@ -17,6 +17,9 @@ class ModuleObject final : public IModuleHost {
   // The module object in the slot, made there on first use; null when the module
   // exports no event entry "F-ZOR".
   static ModuleObject* in_slot(InstanceHandle instance, IModuleHost** slot);
+  // Ends the module object in the slot and clears the slot. Objects never released so
+  // end with the runtime itself.
+  static void release(IModuleHost** slot);
 
   InstanceHandle instance() const { return instance_; }
   dialog::EntryPoint entry() const { return entry_; }

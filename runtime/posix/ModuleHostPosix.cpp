@@ -176,8 +176,7 @@ HostStatus ModuleHost::sDllCanUnloadNow(InstanceHandle /*instance*/, IModuleHost
   if (module == nullptr || *module == nullptr) return mzor::kOk;
   auto* object = dynamic_cast<ModuleObject*>(*module);
   if (object != nullptr && object->in_use()) return mzor::kFalseStatus;
-  delete *module;
-  *module = nullptr;
+  ModuleObject::release(module);
   return mzor::kOk;
 }
 

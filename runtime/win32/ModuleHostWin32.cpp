@@ -75,8 +75,7 @@ HostStatus ModuleHost::sDllCanUnloadNow(InstanceHandle /*instance*/, IModuleHost
   if (module == nullptr || *module == nullptr) return S_OK;
   auto* object = dynamic_cast<ModuleObject*>(*module);
   if (object != nullptr && object->in_use()) return S_FALSE;
-  delete *module;
-  *module = nullptr;
+  ModuleObject::release(module);
   return S_OK;
 }
 
