@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>

@@ -65,7 +65,9 @@ TmuxDriver::TmuxDriver(const std::filesystem::path& dir, int columns, int rows,
   const auto conf = dir / "tmux.conf";
   std::ofstream(conf) << "set -g status off\n"
                          "set -g default-terminal tmux-256color\n"
-                         "set -g escape-time 0\n";
+                         "set -g escape-time 0\n"
+                      << "set-hook -g alert-bell \"run-shell \\\"touch " << (dir / "bell").string()
+                      << "\\\"\"\n";
   tmux({"-f", conf.string(), "new-session", "-d", "-x", std::to_string(columns), "-y",
         std::to_string(rows), command},
        Output::Discarded);

@@ -13,7 +13,8 @@ enum class Output { Captured, Discarded };
 
 class TmuxDriver {
  public:
-  // Starts `command` (run by sh) in a pane of the given size. The pane stays after the
+  // Starts `command` (run by sh) in a pane of the given size. A bell in the pane makes
+  // the file "bell" in dir. The pane stays after the
   // program ends so its final state can be read.
   TmuxDriver(const std::filesystem::path& dir, int columns, int rows, const std::string& command);
   ~TmuxDriver();

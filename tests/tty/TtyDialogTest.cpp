@@ -127,6 +127,8 @@ class DialogRun {
     return ::testing::AssertionSuccess();
   }
   int status() { return std::stoi(slurp(dir_ / "status")); }
+  bool rang() { return tmux_->wait_for_file(dir_ / "bell"); }
+  bool stayed_quiet() const { return !fs::exists(dir_ / "bell"); }
   // "end", "ANSWER_BUTTON", "ANSWER_CHECK", "ANSWER_TIMEOUT" as the host wrote them.
   std::map<std::string, std::string> answer() {
     std::map<std::string, std::string> out;
@@ -315,6 +317,26 @@ TEST(TtyDialog, CountdownTurnsRedAtTheThreshold) {
       << run.tmux().screen(true);
   run.tmux().keys({"Escape"});
   EXPECT_TRUE(run.ended_restored());
+}
+
+TEST(TtyDialog, AlertSoundIsTheTerminalBell) {
+  struct Case {
+    const char* sound_on;
+    bool bell;
+  };
+  for (const Case c : {Case{"SOUND_ON=1", true}, Case{"SOUND_ON=0", false}}) {
+    SCOPED_TRACE(c.sound_on);
+    DialogRun run(joined(kQuestion, {c.sound_on, "SOUND_KIND=3"}));
+    ASSERT_TRUE(run.shown());
+    if (c.bell) {
+      EXPECT_TRUE(run.rang());
+    }
+    run.tmux().keys({"Escape"});
+    ASSERT_TRUE(run.ended_restored());
+    if (!c.bell) {
+      EXPECT_TRUE(run.stayed_quiet());
+    }
+  }
 }
 
 TEST(TtyDialog, RecordTextsCannotSteerTheTerminal) {
