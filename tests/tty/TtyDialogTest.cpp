@@ -279,6 +279,22 @@ TEST(TtyDialog, EachWayOfPressingGivesItsAnswer) {
   }
 }
 
+TEST(TtyDialog, EveryOpeningTakesTheTerminalAnew) {
+  DialogRun run(joined(kQuestion, {"COUNTDOWN_SECONDS=30"}), {"--openings", "2"});
+  ASSERT_TRUE(run.shown());
+  run.tmux().keys({"Tab", "Tab", "Space"});  // the first opening: box ticked, then BT3
+  ASSERT_TRUE(run.tmux().wait_for_text("[x] Recordar"));
+  run.tmux().keys({"Enter"});
+  ASSERT_TRUE(run.tmux().wait_for_text("[ ] Recordar")) << run.tmux().screen();
+  const std::string second = run.tmux().screen();
+  EXPECT_TRUE(std::regex_search(second, std::regex(R"(> +No +<)"))) << second;
+  run.tmux().keys({"Enter"});
+  ASSERT_TRUE(run.ended_restored());
+  auto answer = run.answer();
+  EXPECT_EQ(answer["ANSWER_BUTTON"], "2");
+  EXPECT_EQ(answer["ANSWER_CHECK"], "0");
+}
+
 TEST(TtyDialog, EscapeAndCtrlCLeaveTheAnswerUntouched) {
   for (const char* key : {"Escape", "C-c"}) {
     SCOPED_TRACE(key);

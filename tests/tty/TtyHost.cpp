@@ -2,7 +2,10 @@
 // from NAME=VALUE arguments, runs the dialog once and writes how it ended and the
 // answer fields to a file. The terminal tests drive it in tmux.
 //
-//   tty_host --out FILE [--exit-on-signal STATUS] NAME=VALUE...
+//   tty_host --out FILE [--openings N] [--exit-on-signal STATUS] NAME=VALUE...
+//
+// With --openings the dialog opens N times in a row, each time anew; the file tells
+// how the last one ended.
 //
 // Text values are UTF-8, stored in Windows-1252; "\xHH" puts any byte, "\\" a
 // backslash. Integer fields take decimal numbers.
@@ -104,12 +107,15 @@ std::string_view end_name(zortana::dialog::ModalEnd end) {
 
 int main(int argc, char** argv) {
   std::string out_path;
+  int openings = 1;
   zortana::record::RecordBuffer bytes = zortana::record::blank_record();
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string_view arg = argv[i];
       if (arg == "--out" && i + 1 < argc) {
         out_path = argv[++i];
+      } else if (arg == "--openings" && i + 1 < argc) {
+        openings = std::stoi(argv[++i]);
       } else if (arg == "--exit-on-signal" && i + 1 < argc) {
         g_signal_status = std::stoi(argv[++i]);
         for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, exit_on_signal);
@@ -131,7 +137,7 @@ int main(int argc, char** argv) {
   zortana::dialog::FormRuntime form(&zortana::events::entry, window.get());
   zortana::dialog::ModalEnd end{};
   try {
-    end = form.do_modal();
+    for (int i = 0; i < openings; ++i) end = form.do_modal();
   } catch (const std::exception& e) {
     std::cerr << "tty_host: " << e.what() << "\n";
     return 1;
