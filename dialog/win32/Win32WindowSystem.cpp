@@ -224,6 +224,7 @@ bool Win32WindowSystem::apply(const OperationRecord& op, const DialogModel& mode
     case Operation::TipText: {
       TOOLINFOA ti{};
       ti.cbSize = sizeof ti;
+      ti.uFlags = TTF_IDISHWND;
       ti.hwnd = form_;
       ti.uId = UINT_PTR(h);
       ti.lpszText = const_cast<LPSTR>(s.tip.c_str());

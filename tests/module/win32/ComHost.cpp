@@ -6,6 +6,7 @@
 
 #include <windows.h>
 // oleauto.h needs the types of windows.h first.
+#include <commctrl.h>
 #include <oleauto.h>
 
 #include <bit>
@@ -49,13 +50,16 @@ void prepare_record(int button_set, int default_button, int countdown) {
   r.set_integer(Field::COUNTDOWN_SECONDS, std::int16_t(countdown));
   r.set_integer(Field::ICON_INDEX, 5);
   r.set_integer(Field::POS_MODE, 2);
-  const char* texts[][2] = {{"Zortana", nullptr},
-                            {"The file has changed.", nullptr},
-                            {"Save it before closing?", nullptr}};
-  const Field fields[] = {Field::TITLE, Field::LINE_1, Field::LINE_2};
-  for (int i = 0; i < 3; ++i) {
-    const auto& l = zortana::record::layout(fields[i]);
-    std::memcpy(g_record.data() + l.offset, texts[i][0], std::strlen(texts[i][0]));
+  const struct {
+    Field field;
+    const char* text;
+  } texts[] = {{Field::TITLE, "Zortana"},
+               {Field::LINE_1, "The file has changed."},
+               {Field::LINE_2, "Save it before closing?"},
+               {Field::TIP_BT2, "Close & keep the file"}};
+  for (const auto& t : texts) {
+    std::memcpy(g_record.data() + zortana::record::layout(t.field).offset, t.text,
+                std::strlen(t.text));
   }
   r.set_integer(Field::ANSWER_BUTTON, -1);
   r.set_integer(Field::ANSWER_CHECK, -1);
@@ -97,12 +101,70 @@ void send_alt_key(char key) {
   SendInput(4, in, sizeof(INPUT));
 }
 
+HWND g_tooltip = nullptr;
+
+BOOL CALLBACK find_tooltip(HWND h, LPARAM form) {
+  char cls[64];
+  GetClassNameA(h, cls, sizeof cls);
+  if (std::strcmp(cls, TOOLTIPS_CLASSA) == 0 &&
+      GetWindow(h, GW_OWNER) == reinterpret_cast<HWND>(form)) {
+    g_tooltip = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::string text_of(HWND h) {
+  char text[256] = {};
+  GetWindowTextA(h, text, sizeof text);
+  return text;
+}
+
+// What the open dialog shows for the record of the button-set-3 scenarios: native
+// controls with the record's texts, Windows-1252 bytes as they are, labels without
+// access keys, a tip from comctl32.
+void check_window(HWND form) {
+  struct Text {
+    int control;
+    const char* text;
+  };
+  for (const Text& t :
+       {Text{0, "Zortana"}, Text{9, "The file has changed."}, Text{4, "Save it before closing?"},
+        Text{6, "&S\xED"}, Text{7, "&No"}, Text{8, "Cance&lar"}}) {
+    HWND h = t.control == 0 ? form : GetDlgItem(form, t.control);
+    check(text_of(h) == t.text, "control " + std::to_string(t.control) + " shows '" + t.text + "'");
+  }
+  for (int label : {4, 5, 9, 11, 12}) {
+    check((GetWindowLongA(GetDlgItem(form, label), GWL_STYLE) & SS_NOPREFIX) != 0,
+          "labels shown literally");
+  }
+  check(!IsWindowVisible(GetDlgItem(form, 13)), "CHECK1 hidden without a caption");
+  check(GetFocus() == GetDlgItem(form, 7), "the default button BT2 has the focus");
+  g_tooltip = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &find_tooltip, reinterpret_cast<LPARAM>(form));
+  check(g_tooltip != nullptr, "a comctl32 tooltip belongs to the dialog");
+  if (g_tooltip != nullptr) {
+    char tip[128] = {};
+    TOOLINFOA ti{};
+    ti.cbSize = sizeof ti;
+    ti.uFlags = TTF_IDISHWND;
+    ti.hwnd = form;
+    ti.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(form, 7));
+    ti.lpszText = tip;
+    SendMessageA(g_tooltip, TTM_GETTEXTA, sizeof tip, reinterpret_cast<LPARAM>(&ti));
+    check(std::string(tip) == "Close & keep the file", std::string("BT2's tip is '") + tip + "'");
+  }
+}
+
+bool g_check_window = false;
+
 // Runs inside the dialog's modal loop: presses the button once the dialog is up.
 void CALLBACK press_later(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND form = dialog_window();
   if (form == nullptr || !IsWindowVisible(form)) return;
   KillTimer(nullptr, timer);
   g_owner_was_disabled = !IsWindowEnabled(g_host);
+  if (g_check_window) check_window(form);
   switch (g_how) {
     case Press::Message:
       SendMessageA(GetDlgItem(form, 5 + g_press), BM_CLICK, 0, 0);
@@ -463,6 +525,7 @@ int main(int argc, char** argv) {
   } else if (scenario == "by-class-click") {
     prepare_record(3, 2, 30);  // Si, No, Cancelar
     g_press = 2;
+    g_check_window = true;
     IDispatch* form = form_by_class();
     modal_run(form, scenario.c_str(), 2, 0, true);
     if (form != nullptr) form->Release();
