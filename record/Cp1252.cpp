@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace zortana::record {
 namespace {
@@ -102,9 +103,19 @@ Cp1252Encoding utf8_to_cp1252(std::string_view utf8) {
   return result;
 }
 
+// Text areas are mostly trailing spaces (8192 characters for a value of a few), so
+// the spaces are skipped eight at a time.
 std::string_view trim_trailing_spaces(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+  constexpr std::uint64_t kEightSpaces = 0x2020202020202020ull;
+  std::size_t end = text.size();
+  while (end >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + end - 8, 8);
+    if (word != kEightSpaces) break;
+    end -= 8;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
 }
 
 }  // namespace zortana::record

@@ -99,3 +99,26 @@ TEST(Cp1252, RefusesWhatTheCodePageLacks) {
 
 }  // namespace
 }  // namespace zortana::record
+
+namespace zortana::record {
+namespace {
+
+TEST(TrimTrailingSpaces, KeepsEverythingUpToTheLastNonSpace) {
+  std::string area(8192, ' ');
+  area.replace(0, 3, "a b");
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"        ", ""},
+      {"a", "a"},
+      {"a ", "a"},
+      {" a", " a"},
+      {std::string("x\0", 2), std::string("x\0", 2)},
+      {"abcdefgh        ", "abcdefgh"},
+      {area, "a b"},
+      {std::string(8191, ' ') + "z", std::string(8191, ' ') + "z"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(trim_trailing_spaces(in), out) << in.size();
+}
+
+}  // namespace
+}  // namespace zortana::record
