@@ -101,6 +101,25 @@ ROWS
     fi
   done
 
+  # Real pointer input: xdotool clicks BT3 ("Cancelar") at its place in the client area
+  # (the window's frame is whatever Wine draws around the 363 by 152 client area).
+  wine comhost.exe pointer-click </dev/null >"$tmp/pointer-click.txt" 2>&1 &
+  click_pid=$!
+  window=""
+  for _ in $(seq 50); do
+    window=$(xdotool search --onlyvisible --name '^Zortana$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.2
+  done
+  if [ -n "$window" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    border=$(((WIDTH - 363) / 2))
+    xdotool mousemove --window "$window" $((border + 270 + 34)) $((HEIGHT - border - 152 + 90 + 14)) click 1
+  fi
+  if wait "$click_pid"; then tail -n 1 "$tmp/pointer-click.txt"; else
+    cat "$tmp/pointer-click.txt"
+    fail "$arch: a pointer click on BT3"
+  fi
+
   # zortana.exe: a record file with a countdown of one second comes back answered;
   # a file of the wrong size is refused and left as it was.
   /usr/bin/python3 - "$tmp/record.bin" "$tmp/short.bin" <<'PY'

@@ -2,7 +2,7 @@
 // on and prints one line per failed check; the exit status is the number of failures.
 //
 //   comhost typelib | unload | by-class-click | by-name-click | countdown | access-key
-//           | host-deactivate | picture | show SECONDS
+//           | host-deactivate | picture | pointer-click | show SECONDS
 
 #include <windows.h>
 // oleauto.h needs the types of windows.h first.
@@ -553,6 +553,11 @@ int main(int argc, char** argv) {
     g_how = Press::Deactivate;
     IDispatch* form = form_by_class();
     modal_run(form, scenario.c_str(), -1, -1, true);
+    if (form != nullptr) form->Release();
+  } else if (scenario == "pointer-click") {
+    prepare_record(3, 1, 20);  // pressed from outside: the suite clicks BT3 with xdotool
+    IDispatch* form = form_by_class();
+    modal_run(form, scenario.c_str(), 3, 0, false);
     if (form != nullptr) form->Release();
   } else if (scenario == "show" && argc > 2) {
     prepare_record(3, 2, std::atoi(argv[2]));
