@@ -283,6 +283,11 @@ void typelib_scenario() {
   check(attr->guid == kLibId && attr->wMajorVerNum == 2026 && attr->wMinorVerNum == 4 &&
             attr->lcid == 0x0409,
         "library identifier, version 2026.4, locale 0x0409");
+#ifdef _WIN64
+  check(attr->syskind == SYS_WIN64, "library for 64-bit Windows in the 64-bit build");
+#else
+  check(attr->syskind == SYS_WIN32, "library for 32-bit Windows");
+#endif
   lib->ReleaseTLibAttr(attr);
 
   struct Type {
