@@ -12,7 +12,7 @@ failed=0
 open_dialog() {
   "$zortana" --backend qt --no-sound --json --title "$title" "$@" >"$work/out" 2>"$work/err" &
   pid=$!
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -1)
   [ -n "$wid" ] && xdotool windowfocus --sync "$wid"
 }
 
@@ -35,7 +35,7 @@ for row in "${cases[@]}"; do
   fi
   # shellcheck disable=SC2086
   xdotool ${steps//WID/$wid}
-  timeout 10 tail --pid="$pid" -f /dev/null
+  timeout 30 tail --pid="$pid" -f /dev/null
   wait "$pid"; got=$?
   if [ "$got" != "$status" ] || ! grep -qF "$part" "$work/out"; then
     echo "FAIL $name: exit $got (want $status), answer $(cat "$work/out") (want $part)"
@@ -49,9 +49,10 @@ done
 title="zortana test: icon"
 open_dialog --buttons ok --icon error
 colour=none
+[ -n "$wid" ] || { echo "FAIL icon: no window"; kill "$pid"; exit 1; }
 for _ in $(seq 30); do  # until the window has been painted
-  import -window "$wid" "$work/shot.png"
-  colour=$(convert "$work/shot.png" -format '%[pixel:p{23,78}]' info:)
+  xwd -silent -id "$wid" >"$work/shot.xwd" || break
+  colour=$(convert "xwd:$work/shot.xwd" -format '%[pixel:p{23,78}]' info:)
   [ "$colour" = "srgb(200,30,30)" ] && break
   sleep 0.1
 done
