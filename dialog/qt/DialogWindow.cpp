@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -335,7 +336,11 @@ bool DialogWindow::Form::set_picture(const std::string& relative) {
   image->clear();
   const auto path = resolve_picture_path(relative, base_);
   if (!path) return false;
-  QImageReader reader(QString::fromStdString(path->string()));
+  // Read by the format its name gives, so that a bitmap is decoded by Qt's own reader
+  // without loading every image format plugin to probe the file.
+  const QString file = QString::fromStdString(path->string());
+  QImageReader reader(file, QFileInfo(file).suffix().toLower().toLatin1());
+  reader.setAutoDetectImageFormat(false);
   const QImage picture = reader.read();
   if (picture.isNull()) return false;
   image->setPixmap(QPixmap::fromImage(picture));
