@@ -291,6 +291,22 @@ void FormPainter::paint(const DialogModel& model, std::optional<Control> focus) 
   refresh();
 }
 
+std::optional<Control> FormPainter::control_at(const DialogModel& model, int row,
+                                               int column) const {
+  if (!fits()) return std::nullopt;
+  const Origin o = origin();
+  const int r = row - o.row - 1;
+  const int c = column - o.col - 1;
+  for (Control control : kTabOrder) {
+    if (!model.state(control).visible) continue;
+    const CellBox box = cell_box(control);
+    // The check box's focus marker stands in the cell before it.
+    const int left = control == Control::CHECK1 ? box.col - 1 : box.col;
+    if (r == box.line && c >= left && c < box.col + box.width) return control;
+  }
+  return std::nullopt;
+}
+
 void FormPainter::paint_too_small() const {
   const auto size = [](int columns, int rows) {
     return std::to_string(columns) + "x" + std::to_string(rows);

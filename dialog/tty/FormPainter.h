@@ -20,6 +20,8 @@ class FormPainter {
   // Draws the whole screen anew: the dialog centred, or a note that the terminal is too
   // small. The cursor rests on the focused control.
   void paint(const DialogModel& model, std::optional<Control> focus) const;
+  // The visible button or check box drawn at a screen cell, if any.
+  std::optional<Control> control_at(const DialogModel& model, int row, int column) const;
 
  private:
   void paint_too_small() const;

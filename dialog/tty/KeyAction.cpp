@@ -50,7 +50,8 @@ KeyAction access_key(const DialogModel& model, std::optional<Control> focus, cha
 }  // namespace
 
 KeyAction key_action(const DialogModel& model, std::optional<Control> focus,
-                     std::optional<Control> default_button, const KeyPress& key) {
+                     std::optional<Control> default_button, const KeyPress& key,
+                     std::optional<Control> clicked) {
   const bool focused = focus && is_visible_tab_stop(model, *focus);
   switch (key.key) {
     case Key::Escape:
@@ -58,6 +59,9 @@ KeyAction key_action(const DialogModel& model, std::optional<Control> focus,
       return {Action::Close, std::nullopt};
     case Key::Resize:
       return {Action::Redraw, std::nullopt};
+    case Key::Click:
+      if (clicked && is_visible_tab_stop(model, *clicked)) return activate(*clicked);
+      return {};
     case Key::Tab:
     case Key::Right:
     case Key::Down:

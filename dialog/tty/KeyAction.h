@@ -22,8 +22,11 @@ struct KeyAction {
 //   several visible controls share it, the focus moves to the next of them instead;
 // - Tab, Right and Down move forward among the visible tab stops; Shift+Tab, Left and
 //   Up move back;
-// - Escape and Ctrl+C close the dialog without an answer.
+// - Escape and Ctrl+C close the dialog without an answer;
+// - a click presses the button under the pointer (or ticks the box): `clicked` is the
+//   visible tab stop at the clicked cell, if any.
 KeyAction key_action(const DialogModel& model, std::optional<Control> focus,
-                     std::optional<Control> default_button, const KeyPress& key);
+                     std::optional<Control> default_button, const KeyPress& key,
+                     std::optional<Control> clicked = std::nullopt);
 
 }  // namespace zortana::dialog::tty

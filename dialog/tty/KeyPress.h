@@ -3,12 +3,28 @@
 
 namespace zortana::dialog::tty {
 
-enum class Key { Character, Enter, Tab, BackTab, Left, Right, Up, Down, Escape, Interrupt, Resize };
+// Click: the left mouse button went up over a screen cell.
+enum class Key {
+  Character,
+  Enter,
+  Tab,
+  BackTab,
+  Left,
+  Right,
+  Up,
+  Down,
+  Escape,
+  Interrupt,
+  Resize,
+  Click
+};
 
 struct KeyPress {
   Key key = Key::Character;
   char32_t character = 0;  // Key::Character only
   bool alt = false;        // the character came with Alt (Escape before it)
+  int row = 0;             // Key::Click: the screen cell
+  int column = 0;
 };
 
 }  // namespace zortana::dialog::tty

@@ -38,6 +38,13 @@ std::optional<KeyPress> from_function_key(wint_t code) {
       return KeyPress{Key::Down};
     case KEY_RESIZE:
       return KeyPress{Key::Resize};
+    case KEY_MOUSE: {
+      MEVENT event{};
+      if (getmouse(&event) != OK || (event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED)) == 0) {
+        return std::nullopt;
+      }
+      return KeyPress{Key::Click, 0, false, event.y, event.x};
+    }
     default:
       return std::nullopt;
   }
@@ -105,6 +112,9 @@ TerminalSession::TerminalSession() {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
+  // Press and release come as they happen, without waiting to make a click of them.
+  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
+  mouseinterval(0);
   colour_ = has_colors();
   if (colour_) {
     start_color();

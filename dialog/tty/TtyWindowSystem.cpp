@@ -107,7 +107,9 @@ void TtyWindowSystem::deliver_due_tick(FormEvents& events) {
 
 TtyWindowSystem::Step TtyWindowSystem::on_key(const tty::KeyPress& key, FormEvents& events) {
   const DialogModel& model = *model_;
-  const tty::KeyAction action = tty::key_action(model, focus_, default_button_, key);
+  const std::optional<Control> clicked =
+      key.key == tty::Key::Click ? painter_->control_at(model, key.row, key.column) : std::nullopt;
+  const tty::KeyAction action = tty::key_action(model, focus_, default_button_, key, clicked);
   if (action.action == tty::Action::Close) return Step::Closed;
   // While the terminal is too small only Escape, Ctrl+C and a new size count.
   if (!painter_->fits() && action.action != tty::Action::Redraw) return Step::Continue;

@@ -115,6 +115,15 @@ std::string TmuxDriver::pane(const std::string& format) {
   return value;
 }
 
+void TmuxDriver::click(int row, int column) {
+  const auto report = [&](int button) {
+    return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(33 + column) +
+           static_cast<char>(33 + row);
+  };
+  tmux({"send-keys", "-t", "0", "-l", report(0)});
+  tmux({"send-keys", "-t", "0", "-l", report(3)});
+}
+
 void TmuxDriver::resize(int columns, int rows) {
   tmux({"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }

@@ -35,6 +35,8 @@ class TmuxDriver {
   // A tmux format of the pane, such as "#{alternate_on}".
   std::string pane(const std::string& format);
   void resize(int columns, int rows);
+  // A left click (press and release) on a cell, as the terminal reports it (X10 form).
+  void click(int row, int column);
 
  private:
   std::string tmux(std::vector<std::string> args, Output output = Output::Captured);

@@ -118,7 +118,8 @@ class DialogRun {
     if (before.empty() || before != after) {
       return ::testing::AssertionFailure() << "stty before " << before << " after " << after;
     }
-    for (const char* flag : {"#{alternate_on}", "#{keypad_cursor_flag}", "#{keypad_flag}"}) {
+    for (const char* flag :
+         {"#{alternate_on}", "#{keypad_cursor_flag}", "#{keypad_flag}", "#{mouse_any_flag}"}) {
       if (tmux_->pane(flag) != "0") return ::testing::AssertionFailure() << flag << " left on";
     }
     if (tmux_->pane("#{cursor_flag}") != "1") {
@@ -276,6 +277,36 @@ TEST(TtyDialog, EachWayOfPressingGivesItsAnswer) {
     EXPECT_EQ(answer["ANSWER_BUTTON"], c.button);
     EXPECT_EQ(answer["ANSWER_CHECK"], c.check);
     EXPECT_EQ(answer["ANSWER_TIMEOUT"], "0");
+  }
+}
+
+TEST(TtyDialog, ClicksPressButtonsAndTickTheBox) {
+  struct Case {
+    std::vector<std::string> targets;  // texts clicked on, in order
+    std::string end, button, check;
+  };
+  const Case cases[] = {
+      {{"Cancelar"}, "deactivated", "3", "0"},
+      {{"Sí"}, "deactivated", "1", "0"},
+      {{"Recordar", "No"}, "deactivated", "2", "1"},
+      {{"Segunda línea", "Confirmación"}, "closed", "7", "7"},  // nothing there to press
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.targets.front());
+    DialogRun run(kQuestion);
+    ASSERT_TRUE(run.shown());
+    const auto rows = lines(run.tmux().screen());
+    for (const auto& target : c.targets) {
+      const auto [row, column] = where(rows, target);
+      ASSERT_GE(row, 0) << target;
+      run.tmux().click(row, static_cast<int>(column));
+    }
+    if (c.end == "closed") run.tmux().keys({"Escape"});
+    ASSERT_TRUE(run.ended_restored());
+    auto answer = run.answer();
+    EXPECT_EQ(answer["end"], c.end);
+    EXPECT_EQ(answer["ANSWER_BUTTON"], c.button);
+    EXPECT_EQ(answer["ANSWER_CHECK"], c.check);
   }
 }
 

@@ -56,7 +56,7 @@ std::string text_bytes(std::string_view value) {
     run.clear();
   };
   for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 3 < value.size() + 0 && value[i + 1] == 'x') {
+    if (value[i] == '\\' && i + 3 < value.size() && value[i + 1] == 'x') {
       flush();
       out.push_back(static_cast<char>(std::stoi(std::string(value.substr(i + 2, 2)), nullptr, 16)));
       i += 3;

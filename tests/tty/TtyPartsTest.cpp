@@ -162,6 +162,28 @@ TEST(TtyParts, KeysBecomeActions) {
   }
 }
 
+TEST(TtyParts, ClicksActOnTheControlUnderThePointer) {
+  using enum Control;
+  const DialogModel two = shown({BT1, BT2, CHECK1});
+  const KeyPress click{Key::Click};
+  struct Case {
+    std::optional<Control> clicked;
+    Action action;
+    std::optional<Control> control;
+  };
+  const Case cases[] = {
+      {BT2, Action::Press, BT2},
+      {CHECK1, Action::Toggle, CHECK1},
+      {BT3, Action::None, std::nullopt},  // hidden
+      {std::nullopt, Action::None, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const KeyAction a = key_action(two, BT1, BT1, click, c.clicked);
+    EXPECT_EQ(a.action, c.action);
+    EXPECT_EQ(a.control, c.control);
+  }
+}
+
 TEST(TtyParts, TicksKeepTheirDeadlinesWhenLate) {
   using namespace std::chrono_literals;
   TickDeadline ticks;
