@@ -46,28 +46,28 @@ QFont font_of(const Font& f) {
   return font;
 }
 
-// Windows system colours by index, as the palette of this desktop names them.
+struct SystemColourRow {
+  unsigned index;  // the low byte of a system colour value
+  QPalette::ColorRole role;
+};
+// Windows system colours by index, as the palette of this desktop names them; any
+// other index is the window text colour (8).
+constexpr std::array<SystemColourRow, 8> kSystemColours{{
+    {5, QPalette::Base},              // window background
+    {13, QPalette::Highlight},        // selection
+    {14, QPalette::HighlightedText},  // selected text
+    {15, QPalette::Button},           // button face
+    {17, QPalette::PlaceholderText},  // grey text
+    {18, QPalette::ButtonText},       // button text
+    {23, QPalette::ToolTipText},      // tip text
+    {24, QPalette::ToolTipBase},      // tip background
+}};
+
 QColor system_colour(unsigned index, const QPalette& palette) {
-  switch (index) {
-    case 5:
-      return palette.color(QPalette::Base);  // window background
-    case 13:
-      return palette.color(QPalette::Highlight);  // selection
-    case 14:
-      return palette.color(QPalette::HighlightedText);  // selected text
-    case 15:
-      return palette.color(QPalette::Button);  // button face
-    case 17:
-      return palette.color(QPalette::PlaceholderText);  // grey text
-    case 18:
-      return palette.color(QPalette::ButtonText);  // button text
-    case 23:
-      return palette.color(QPalette::ToolTipText);  // tip text
-    case 24:
-      return palette.color(QPalette::ToolTipBase);  // tip background
-    default:
-      return palette.color(QPalette::WindowText);  // 8: window text
+  for (const SystemColourRow& row : kSystemColours) {
+    if (row.index == index) return palette.color(row.role);
   }
+  return palette.color(QPalette::WindowText);
 }
 
 // 0x00BBGGRR, or a system colour when the top bit is set.
@@ -111,7 +111,7 @@ QRect label_rect(Control c, const QFont& font) {
 // A flat push button in the design colours; Enter presses it as Space does.
 class FlatButton final : public QPushButton {
  public:
-  using QPushButton::QPushButton;
+  explicit FlatButton(QWidget* parent) : QPushButton(parent) { setAttribute(Qt::WA_Hover); }
   void set_colours(QColor fore, QColor back) {
     fore_ = fore;
     back_ = back;
