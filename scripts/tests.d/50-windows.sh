@@ -144,9 +144,10 @@ PY
     fail "$arch: zortana.exe refuses a short record file (status $status)"
 
   if [ $screenshot = 1 ] && [ $arch = i686 ]; then
-    mkdir -p "$root/build-win32/Img/Zor" "$root/docs/screenshots"
-    convert "$root/$build/module/win32/zortana.ico" -background '#c0c0c0' -flatten -type truecolor \
-      "BMP3:$root/build-win32/Img/Zor/Warning.bmp"
+    # The bitmaps beside the programs' folder, where an installed host keeps them.
+    mkdir -p "$root/docs/screenshots"
+    rm -rf "$root/$build/Img"
+    cp -r "$root/Img" "$root/$build/Img"
     wine comhost.exe show 14 </dev/null >"$tmp/show.txt" 2>&1 &
     show_pid=$!
     sleep 6  # navy countdown
