@@ -92,7 +92,8 @@ HKCR\\TypeLib\\$libid\\7ea.4||M-ZOR
 HKCR\\TypeLib\\$libid\\7ea.4\\409\\$tlb||*\\$build\\bin\\M-ZOR.dll
 ROWS
 
-  for scenario in typelib unload by-class-click by-name-click access-key countdown host-deactivate picture; do
+  for scenario in typelib unload by-class-click by-name-click access-key escape countdown host-deactivate \
+    picture; do
     if wine comhost.exe $scenario </dev/null >"$tmp/$scenario.txt" 2>&1; then
       tail -n 2 "$tmp/$scenario.txt"
     else

@@ -2,7 +2,7 @@
 // on and prints one line per failed check; the exit status is the number of failures.
 //
 //   comhost typelib | unload | by-class-click | by-name-click | countdown | access-key
-//           | host-deactivate | picture | pointer-click | show SECONDS
+//           | escape | host-deactivate | picture | pointer-click | show SECONDS
 
 #include <windows.h>
 // oleauto.h needs the types of windows.h first.
@@ -74,7 +74,7 @@ HWND g_host = nullptr;
 IDispatch* g_form = nullptr;
 bool g_owner_was_disabled = false;
 int g_press = 0;  // BT number to press, 0 none
-enum class Press { Message, Keyboard, Deactivate } g_how = Press::Message;
+enum class Press { Message, Keyboard, Escape, Deactivate } g_how = Press::Message;
 
 HWND dialog_window() {
   return FindWindowA("ZortanaFZorForm", nullptr);
@@ -88,6 +88,16 @@ HRESULT call(IDispatch* d, DISPID id, WORD flags, VARIANT* arg, VARIANT* result)
     p.cNamedArgs = 1;
   }
   return d->Invoke(id, IID_NULL, 0, flags, &p, result, nullptr, nullptr);
+}
+
+void send_escape() {
+  INPUT in[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    in[i].type = INPUT_KEYBOARD;
+    in[i].ki.wVk = VK_ESCAPE;
+    in[i].ki.dwFlags = i == 1 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(2, in, sizeof(INPUT));
 }
 
 void send_alt_key(char key) {
@@ -173,6 +183,10 @@ void CALLBACK press_later(HWND, UINT, UINT_PTR timer, DWORD) {
       SetForegroundWindow(form);
       send_alt_key('N');
       break;
+    case Press::Escape:
+      SetForegroundWindow(form);
+      send_escape();
+      break;
     case Press::Deactivate: {
       VARIANT r;
       VariantInit(&r);
@@ -239,11 +253,11 @@ IDispatch* form_by_name(HMODULE module) {
 
 // Opens the form modally through IDispatch with the press arranged; checks the result.
 void modal_run(IDispatch* form, const char* scenario, int expect_button, int expect_timeout,
-               bool expect_owner_disabled) {
+               bool expect_owner_disabled, bool expect_answered = true) {
   if (form == nullptr) return;
   g_form = form;
   ZorrtShareRecord(mzor::kRecordName, g_record.data(), g_record.size());
-  if (g_press != 0 || g_how == Press::Deactivate) SetTimer(nullptr, 0, 200, &press_later);
+  if (g_press != 0 || g_how != Press::Message) SetTimer(nullptr, 0, 200, &press_later);
   DISPID id = 0;
   LPOLESTR name = const_cast<LPOLESTR>(L"DoModal");
   check(form->GetIDsOfNames(IID_NULL, &name, 1, 0, &id) == S_OK && id == mzor::kDispDoModal,
@@ -251,8 +265,9 @@ void modal_run(IDispatch* form, const char* scenario, int expect_button, int exp
   VARIANT result;
   VariantInit(&result);
   const HRESULT hr = call(form, id, DISPATCH_METHOD, nullptr, &result);
-  check(hr == S_OK && result.vt == VT_BOOL && result.boolVal == VARIANT_TRUE,
-        std::string(scenario) + ": DoModal returns true");
+  check(hr == S_OK && result.vt == VT_BOOL && (result.boolVal != VARIANT_FALSE) == expect_answered,
+        std::string(scenario) +
+            (expect_answered ? ": DoModal returns true" : ": DoModal returns false"));
   check(answer(Field::ANSWER_BUTTON) == expect_button,
         std::string(scenario) + ": ANSWER_BUTTON " + std::to_string(answer(Field::ANSWER_BUTTON)));
   check(
@@ -547,6 +562,12 @@ int main(int argc, char** argv) {
     g_how = Press::Keyboard;
     IDispatch* form = form_by_class();
     modal_run(form, scenario.c_str(), 2, 0, true);
+    if (form != nullptr) form->Release();
+  } else if (scenario == "escape") {
+    prepare_record(3, 1, 0);  // closed by the user: no answer
+    g_how = Press::Escape;
+    IDispatch* form = form_by_class();
+    modal_run(form, scenario.c_str(), -1, -1, true, false);
     if (form != nullptr) form->Release();
   } else if (scenario == "countdown") {
     prepare_record(3, 3, 2);
