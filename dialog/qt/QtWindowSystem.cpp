@@ -9,7 +9,7 @@
 #include "dialog/PicturePath.h"
 #include "dialog/qt/AlertSound.h"
 #include "dialog/qt/DialogWindow.h"
-#include "dialog/qt/TickSchedule.h"
+#include "dialog/TickSchedule.h"
 
 namespace zortana::dialog {
 namespace {

@@ -7,17 +7,15 @@
 #include <optional>
 
 #include "dialog/FormRuntime.h"
+#include "dialog/TickSchedule.h"
 #include "dialog/tty/FocusRing.h"
 #include "dialog/tty/FormPainter.h"
 #include "dialog/tty/KeyAction.h"
 #include "dialog/tty/SignalRelay.h"
 #include "dialog/tty/TerminalSession.h"
-#include "dialog/tty/TickDeadline.h"
 
 namespace zortana::dialog {
 namespace {
-
-using tty::TickDeadline;
 
 class TtyWindowSystem final : public WindowSystem {
  public:
@@ -41,7 +39,7 @@ class TtyWindowSystem final : public WindowSystem {
   const DialogModel* model_ = nullptr;
   std::optional<Control> focus_;
   std::optional<Control> default_button_;
-  TickDeadline ticks_;
+  TickSchedule ticks_{std::chrono::milliseconds(design(Control::TIMER).interval_ms)};
   tty::TerminalSession* session_ = nullptr;
   const tty::FormPainter* painter_ = nullptr;
   int pending_bells_ = 0;
@@ -71,7 +69,7 @@ bool TtyWindowSystem::apply(const OperationRecord& op, const DialogModel& model)
       if (!timer.timer_enabled) {
         ticks_.stop();
       } else if (!ticks_.running()) {
-        ticks_.start(TickDeadline::Clock::now(), std::chrono::milliseconds(timer.interval_ms));
+        ticks_.start(TickSchedule::Clock::now());
       }
       break;
     }
@@ -95,11 +93,12 @@ void TtyWindowSystem::ring() {
 
 int TtyWindowSystem::poll_timeout() const {
   if (dirty_) return 0;
-  return ticks_.wait_ms(TickDeadline::Clock::now()).value_or(-1);
+  if (!ticks_.running()) return -1;
+  return static_cast<int>(ticks_.wait_from(TickSchedule::Clock::now()).count());
 }
 
 void TtyWindowSystem::deliver_due_tick(FormEvents& events) {
-  if (!ticks_.running() || TickDeadline::Clock::now() < ticks_.due()) return;
+  if (!ticks_.running() || TickSchedule::Clock::now() < ticks_.due()) return;
   ticks_.advance();
   dirty_ = true;
   events.deliver(control_id(Control::TIMER), kEventTick);

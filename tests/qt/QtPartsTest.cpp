@@ -7,7 +7,7 @@
 
 #include "dialog/PicturePath.h"
 #include "dialog/qt/AlertSound.h"
-#include "dialog/qt/TickSchedule.h"
+#include "dialog/TickSchedule.h"
 #include "dialog/qt/WindowPlacement.h"
 
 namespace zortana::dialog {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "dialog/DialogModel.h"
+#include "dialog/TickSchedule.h"
 #include "dialog/tty/AccessKey.h"
 #include "dialog/tty/FocusRing.h"
 #include "dialog/tty/IconMarker.h"
 #include "dialog/tty/KeyAction.h"
-#include "dialog/tty/TickDeadline.h"
 #include "dialog/tty/VisibleText.h"
 
 namespace zortana::dialog::tty {
@@ -186,17 +186,18 @@ TEST(TtyParts, ClicksActOnTheControlUnderThePointer) {
 
 TEST(TtyParts, TicksKeepTheirDeadlinesWhenLate) {
   using namespace std::chrono_literals;
-  TickDeadline ticks;
-  const TickDeadline::Clock::time_point t0{};
-  EXPECT_EQ(ticks.wait_ms(t0), std::nullopt);
-  ticks.start(t0, 1000ms);
-  EXPECT_EQ(ticks.wait_ms(t0 + 1ms), 999);
-  EXPECT_EQ(ticks.wait_ms(t0 + 1000ms), 0);
+  TickSchedule ticks(1000ms);
+  const TickSchedule::Clock::time_point t0{};
+  EXPECT_FALSE(ticks.running());
+  ticks.start(t0);
+  EXPECT_TRUE(ticks.running());
+  EXPECT_EQ(ticks.wait_from(t0 + 1ms), 999ms);
+  EXPECT_EQ(ticks.wait_from(t0 + 1000ms), 0ms);
   ticks.advance();  // delivered 300 ms late: the next tick still falls at 2000 ms
-  EXPECT_EQ(ticks.wait_ms(t0 + 1300ms), 700);
+  EXPECT_EQ(ticks.wait_from(t0 + 1300ms), 700ms);
   EXPECT_EQ(ticks.due(), t0 + 2000ms);
   ticks.stop();
-  EXPECT_EQ(ticks.wait_ms(t0 + 1300ms), std::nullopt);
+  EXPECT_FALSE(ticks.running());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // When the countdown timer's ticks are due: tick k at start + k intervals, so a late
-// delivery never pushes the ticks after it.
+// delivery never pushes the ticks after it. Window systems arm their timers from it.
 
 #include <chrono>
 #include <cstdint>
@@ -16,7 +16,10 @@ class TickSchedule {
   void start(Clock::time_point now) {
     start_ = now;
     next_ = 1;
+    running_ = true;
   }
+  void stop() { running_ = false; }
+  bool running() const { return running_; }
   // The instant the next tick is due.
   Clock::time_point due() const { return start_ + interval_ * next_; }
   // The tick that was due has been delivered.
@@ -31,6 +34,7 @@ class TickSchedule {
   std::chrono::milliseconds interval_;
   Clock::time_point start_{};
   std::int64_t next_ = 1;
+  bool running_ = false;
 };
 
 }  // namespace zortana::dialog
