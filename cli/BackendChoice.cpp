@@ -6,13 +6,51 @@
 
 #include "dialog/headless/ScriptedWindowSystem.h"
 #if ZORTANA_HAVE_QT
-#include "dialog/qt/QtWindowSystem.h"
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "dialog/qt/QtPlugin.h"
 #endif
 #if ZORTANA_HAVE_TTY
 #include "dialog/tty/TtyWindowSystem.h"
 #endif
 
 namespace zortana::cli {
+
+#if ZORTANA_HAVE_QT
+namespace {
+
+// The Qt plugin lies beside the built program, or in the library folder of the
+// installed one; nothing else is searched, so no outside setting picks the code loaded.
+std::unique_ptr<dialog::WindowSystem> load_qt_window_system(const dialog::WindowOptions& options) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  const fs::path candidates[] = {folder / kQtPluginFile,
+                                 folder / ".." / ZORTANA_PLUGIN_LIBDIR / "zortana" / kQtPluginFile};
+  std::string why = std::string(kQtPluginFile) + " not found beside the program";
+  for (const fs::path& path : candidates) {
+    if (!fs::exists(path, ec)) continue;
+    void* plugin = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (plugin == nullptr) {
+      why = dlerror();
+      continue;
+    }
+    auto factory = reinterpret_cast<QtPluginFactory>(dlsym(plugin, kQtPluginFactory));
+    if (factory == nullptr) {
+      why = path.string() + " has no " + kQtPluginFactory;
+      continue;
+    }
+    return std::unique_ptr<dialog::WindowSystem>(factory(&options));  // stays loaded
+  }
+  throw std::runtime_error("cannot load the Qt window system: " + why);
+}
+
+}  // namespace
+#endif
 
 std::optional<Backend> parse_backend(std::string_view name) {
   if (name == "headless") return Backend::Headless;
@@ -62,7 +100,7 @@ std::unique_ptr<dialog::WindowSystem> make_window_system(Backend b,
   switch (b) {
 #if ZORTANA_HAVE_QT
     case Backend::Qt:
-      return dialog::make_qt_window_system(options);
+      return load_qt_window_system(options);
 #endif
 #if ZORTANA_HAVE_TTY
     case Backend::Tty:
