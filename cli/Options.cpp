@@ -127,7 +127,7 @@ std::int16_t named(const std::array<NamedValue, N>& table, std::string_view flag
 
 std::int64_t ranged(std::string_view flag, const std::string& value, std::int64_t low,
                     std::int64_t high) {
-  const auto n = parse_integer(value);
+  const auto n = record::parse_integer(value);
   if (!n || *n < low || *n > high) {
     throw usage(std::string(flag) + ": expected a number from " + std::to_string(low) + " to " +
                 std::to_string(high) + ", got '" + value + "'");

@@ -69,23 +69,6 @@ void apply(const FieldWrite& write, record::RecordBuffer& record) {
   std::memcpy(record.data() + l.offset, write.bytes.data(), l.length);
 }
 
-std::optional<std::int64_t> parse_integer(std::string_view s) {
-  bool negative = false;
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  int base = 10;
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    base = 16;
-    s.remove_prefix(2);
-  }
-  std::int64_t v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-  if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-  return negative ? -v : v;
-}
-
 std::optional<Field> field_from_name(std::string_view name) {
   for (std::size_t i = 0; i < record::kFields.size(); ++i) {
     if (record::kFields[i].name == name) return Field(i);
@@ -139,7 +122,7 @@ FieldWrite raw_write(std::string_view assignment) {
       return text_write(field, value, flag);
     case Encoding::Digit: {
       if (value.size() == 1) return {field, std::string(value)};
-      const auto n = parse_integer(value);
+      const auto n = record::parse_integer(value);
       if (!n || *n < -128 || *n > 255) {
         throw usage(flag + ": expected one character or a byte value from -128 to 255, got '" +
                     std::string(value) + "'");
@@ -148,7 +131,7 @@ FieldWrite raw_write(std::string_view assignment) {
     }
     case Encoding::Integer:
     case Encoding::Unsigned: {
-      const auto n = parse_integer(value);
+      const auto n = record::parse_integer(value);
       if (!n || *n < -32768 || *n > 65535) {
         throw usage(flag + ": expected a 16-bit integer from -32768 to 65535, got '" +
                     std::string(value) + "'");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "record/BlankRecord.h"
+#include "record/IntegerText.h"
 #include "record/RecordLayout.h"
 
 namespace zortana::cli {
@@ -20,8 +21,6 @@ struct FieldWrite {
 
 void apply(const FieldWrite& write, record::RecordBuffer& record);
 
-// A decimal or 0x-hex integer with an optional sign.
-std::optional<std::int64_t> parse_integer(std::string_view text);
 std::optional<record::Field> field_from_name(std::string_view name);
 std::string accepted_field_names();
 

@@ -3,30 +3,14 @@
 #include <charconv>
 
 #include "dialog/Control.h"
+#include "record/IntegerText.h"
 
 namespace zortana::dialog {
 namespace {
 
-std::optional<std::int64_t> parse_number(std::string_view s) {
-  bool negative = false;
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  int base = 10;
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    base = 16;
-    s.remove_prefix(2);
-  }
-  std::int64_t v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-  if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-  return negative ? -v : v;
-}
-
 // A 32-bit identifier: signed or unsigned spelling both accepted.
 std::optional<std::int32_t> parse_identifier(std::string_view s) {
-  const auto v = parse_number(s);
+  const auto v = record::parse_integer(s);
   if (!v || *v < INT32_MIN || *v > std::int64_t(UINT32_MAX)) return std::nullopt;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(*v));
 }
@@ -35,12 +19,12 @@ std::optional<ScriptEvent> parse_token(std::string_view t) {
   if (t == "open") return ScriptEvent{ScriptEvent::Kind::Open};
   if (t == "tick") return ScriptEvent{ScriptEvent::Kind::Tick, 1};
   if (t.starts_with("tick*")) {
-    const auto k = parse_number(t.substr(5));
+    const auto k = record::parse_integer(t.substr(5));
     if (!k || *k < 1 || *k > 1000000) return std::nullopt;
     return ScriptEvent{ScriptEvent::Kind::Tick, std::int32_t(*k)};
   }
   if (t.starts_with("click:")) {
-    const auto n = parse_number(t.substr(6));
+    const auto n = record::parse_integer(t.substr(6));
     if (!n || *n < 1 || *n > 3) return std::nullopt;
     return ScriptEvent{ScriptEvent::Kind::Click, std::int32_t(*n)};
   }
