@@ -16,11 +16,23 @@ constexpr std::size_t kMaxPath = 4096;
 // Written before the dialog runs and read only by the handler.
 std::array<std::array<char, kMaxPath>, kMaxFiles> g_files{};
 
-void on_stop(int signal_number) {
+void remove_files() {
   for (auto& path : g_files) {
     if (path[0] != '\0') ::unlink(path.data());
   }
+}
+
+void on_stop(int signal_number) {
+  remove_files();
   ::_exit(signal_number == SIGINT ? kExitInterrupted : kExitTerminated);
+}
+
+// A library that aborts (Qt does when it cannot reach its display) still leaves no
+// temporary file behind; the process then ends by the abort as it would have.
+void on_abort(int signal_number) {
+  remove_files();
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
 }
 
 }  // namespace
@@ -33,6 +45,10 @@ void install_stop_handlers() {
   sigaddset(&action.sa_mask, SIGTERM);
   ::sigaction(SIGINT, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
+  struct sigaction abort_action {};
+  abort_action.sa_handler = on_abort;
+  sigemptyset(&abort_action.sa_mask);
+  ::sigaction(SIGABRT, &abort_action, nullptr);
 }
 
 void remove_on_stop(const char* path) {

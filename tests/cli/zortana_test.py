@@ -557,6 +557,14 @@ def group_signals():
         check(os.listdir(folder) == ["rec.bin", "trace.jsonl"] or
               sorted(os.listdir(folder)) == ["rec.bin", "trace.jsonl"],
               f"signal {signum}: files {os.listdir(folder)}")
+    # A window system that aborts (Qt cannot reach its display) leaves the record as it
+    # was and no temporary file beside it.
+    rec = blank_record()
+    unreachable = dict(os.environ, DISPLAY=":4711", QT_QPA_PLATFORM="xcb")
+    run = Run(["--backend", "qt", "--no-sound", "--title", "changed"], record=rec, env=unreachable)
+    check(run.code == -signal.SIGABRT, f"unreachable display: exit {run.code}")
+    check(run.record == bytes(rec), "unreachable display: record kept")
+    check(run.files() == ["rec.bin", "trace.jsonl"], f"unreachable display: files {run.files()}")
 
 
 def group_terminal():
