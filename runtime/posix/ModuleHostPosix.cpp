@@ -21,32 +21,46 @@ using mzor::Status;
 // Script for the modal runs of every form ("" when no host set one).
 std::string g_script;
 
-class Form final : public mzor::MethodSet {
+// What every object of the module shares: its interface query, its reference count,
+// and its place among the module's live objects from its making to its end.
+template <typename Derived, typename Interface>
+class CountedObject : public Interface {
  public:
-  explicit Form(ModuleObject& module)
-      : module_(module), session_(module.instance(), module.entry()) {
+  CountedObject(ModuleObject& module, const Guid& iid) : module_(module), iid_(iid) {
     module_.object_made();
   }
-  Form(const Form&) = delete;
-  Form& operator=(const Form&) = delete;
+  CountedObject(const CountedObject&) = delete;
+  CountedObject& operator=(const CountedObject&) = delete;
 
   Status QueryInterface(const Guid& iid, void** out) override {
     if (out == nullptr) return mzor::kPointer;
     *out = nullptr;
-    if (!(iid == mzor::kIidUnknown || iid == mzor::kIidMethodSet)) return mzor::kNoInterface;
-    AddRef();
-    *out = static_cast<mzor::MethodSet*>(this);
+    if (!(iid == mzor::kIidUnknown || iid == iid_)) return mzor::kNoInterface;
+    this->AddRef();
+    *out = static_cast<Interface*>(this);
     return mzor::kOk;
   }
   std::uint32_t AddRef() override { return ++refs_; }
   std::uint32_t Release() override {
     const std::uint32_t left = --refs_;
-    if (left == 0) {
-      module_.object_gone();
-      delete this;
-    }
+    if (left == 0) delete static_cast<Derived*>(this);
     return left;
   }
+
+ protected:
+  ~CountedObject() { module_.object_gone(); }
+  ModuleObject& module() const { return module_; }
+
+ private:
+  ModuleObject& module_;
+  const Guid& iid_;
+  std::atomic<std::uint32_t> refs_{1};
+};
+
+class Form final : public CountedObject<Form, mzor::MethodSet> {
+ public:
+  explicit Form(ModuleObject& module)
+      : CountedObject(module, mzor::kIidMethodSet), session_(module.instance(), module.entry()) {}
 
   Status Activate(mzor::VariantBool* result) override { return answer(result, session_.is_open()); }
   Status Deactivate(mzor::VariantBool* result) override {
@@ -72,52 +86,30 @@ class Form final : public mzor::MethodSet {
     return mzor::kOk;
   }
 
-  ModuleObject& module_;
+  friend class CountedObject<Form, mzor::MethodSet>;
   FormSession session_;
-  std::atomic<std::uint32_t> refs_{1};
 };
 
-class Factory final : public mzor::ClassFactory {
+class Factory final : public CountedObject<Factory, mzor::ClassFactory> {
  public:
-  explicit Factory(ModuleObject& module) : module_(module) { module_.object_made(); }
-  Factory(const Factory&) = delete;
-  Factory& operator=(const Factory&) = delete;
-
-  Status QueryInterface(const Guid& iid, void** out) override {
-    if (out == nullptr) return mzor::kPointer;
-    *out = nullptr;
-    if (!(iid == mzor::kIidUnknown || iid == mzor::kIidClassFactory)) return mzor::kNoInterface;
-    AddRef();
-    *out = static_cast<mzor::ClassFactory*>(this);
-    return mzor::kOk;
-  }
-  std::uint32_t AddRef() override { return ++refs_; }
-  std::uint32_t Release() override {
-    const std::uint32_t left = --refs_;
-    if (left == 0) {
-      module_.object_gone();
-      delete this;
-    }
-    return left;
-  }
+  explicit Factory(ModuleObject& module) : CountedObject(module, mzor::kIidClassFactory) {}
   Status CreateInstance(mzor::Unknown* outer, const Guid& iid, void** out) override {
     if (out == nullptr) return mzor::kPointer;
     *out = nullptr;
     if (outer != nullptr) return mzor::kNoAggregation;
-    auto* form = new Form(module_);
+    auto* form = new Form(module());
     const Status status = form->QueryInterface(iid, out);
     form->Release();
     return status;
   }
   Status LockServer(int lock) override {
-    module_.lock(lock != 0);
+    module().lock(lock != 0);
     return mzor::kOk;
   }
 
  private:
+  friend class CountedObject<Factory, mzor::ClassFactory>;
   ~Factory() = default;
-  ModuleObject& module_;
-  std::atomic<std::uint32_t> refs_{1};
 };
 
 Status class_object(InstanceHandle instance, IModuleHost** slot, const Guid& iid, void** out) {
