@@ -17,6 +17,7 @@ enum ExitStatus : int {
   kExitUnavailable = 69,   // the chosen backend is not built or cannot start
   kExitInternal = 70,      // an answer the dialog cannot give (a fault of zortana)
   kExitCannotWrite = 73,   // an output file that cannot be written
+  kExitOutput = 74,        // an answer, trace or listing that could not be written out
   kExitInterrupted = 130,  // stopped by SIGINT
   kExitTerminated = 143,   // stopped by SIGTERM
 };

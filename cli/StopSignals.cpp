@@ -16,21 +16,25 @@ constexpr std::size_t kMaxPath = 4096;
 // Written before the dialog runs and read only by the handler.
 std::array<std::array<char, kMaxPath>, kMaxFiles> g_files{};
 
-void remove_files() {
+}  // namespace
+
+void remove_prepared_files() {
   for (auto& path : g_files) {
     if (path[0] != '\0') ::unlink(path.data());
   }
 }
 
+namespace {
+
 void on_stop(int signal_number) {
-  remove_files();
+  remove_prepared_files();
   ::_exit(signal_number == SIGINT ? kExitInterrupted : kExitTerminated);
 }
 
 // A library that aborts (Qt does when it cannot reach its display) still leaves no
 // temporary file behind; the process then ends by the abort as it would have.
 void on_abort(int signal_number) {
-  remove_files();
+  remove_prepared_files();
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);
 }

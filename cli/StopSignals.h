@@ -10,5 +10,8 @@ void install_stop_handlers();
 // A prepared temporary file the handler removes; at most a few per run.
 void remove_on_stop(const char* path);
 void forget_on_stop(const char* path);
+// Removes every prepared temporary file now; async-signal-safe, for any way out that
+// ends the run without an answer.
+void remove_prepared_files();
 
 }  // namespace zortana::cli
