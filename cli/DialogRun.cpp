@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "cli/CliError.h"
 #include "cli/FormPicture.h"
 #include "cli/RecordFile.h"
+#include "cli/StandardOutput.h"
 #include "cli/StopSignals.h"
 #include "cli/TraceFile.h"
 #include "cli/TraceWriter.h"
@@ -83,8 +86,9 @@ dialog::ModalEnd play(Backend backend, dialog::FormRuntime& form, dialog::Window
   }
 }
 
+// Runs the form; with picture, leaves the final form there as --show prints it.
 dialog::ModalEnd open_dialog(Backend backend, const Options& o, record::RecordBuffer& record,
-                             TraceWriter* trace) {
+                             TraceWriter* trace, std::string* picture) {
   if (runtime::RecordRegistry::instance().share(record::kRecordName, record) !=
       runtime::RecordStatus::Ok) {
     throw CliError(kExitInternal, "cannot share the record " + std::string(record::kRecordName));
@@ -101,11 +105,7 @@ dialog::ModalEnd open_dialog(Backend backend, const Options& o, record::RecordBu
     runtime::ProcedureRuntime::instance().set_observer(trace);
   }
   const dialog::ModalEnd end = play(backend, form, *window);
-  if (o.show) {
-    const std::string picture = form_picture(form.model());
-    std::fflush(stdout);
-    std::fwrite(picture.data(), 1, picture.size(), stdout);
-  }
+  if (picture != nullptr) *picture = form_picture(form.model());
   return end;
 }
 
@@ -193,8 +193,20 @@ int run_dialog(const Options& o) {
   if (trace_file.file() != nullptr) trace.emplace(trace_file.file());
 
   install_stop_handlers();
-  const dialog::ModalEnd end = open_dialog(backend, o, record, trace ? &*trace : nullptr);
-  trace_file.finish();
+  std::string picture;
+  const dialog::ModalEnd end =
+      open_dialog(backend, o, record, trace ? &*trace : nullptr, o.show ? &picture : nullptr);
+  // The record is the primary answer: it is written back even when a report fails, and
+  // the first report that failed decides the exit status after.
+  std::optional<CliError> report_failure;
+  const auto report = [&](const auto& write) {
+    try {
+      write();
+    } catch (const CliError& e) {
+      if (!report_failure) report_failure = e;
+    }
+  };
+  report([&] { trace_file.finish(); });
 
   if (out) {
     const std::string temp = out->temporary_path();
@@ -202,10 +214,9 @@ int run_dialog(const Options& o) {
     forget_on_stop(temp.c_str());
   }
   const Ended ended = ended_from(end, record);
-  if (o.json) {
-    const std::string line = answer_json(ended, record) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
-  }
+  if (o.show) report([&] { write_standard_output(picture, "--show"); });
+  if (o.json) report([&] { write_standard_output(answer_json(ended, record) + "\n", "--json"); });
+  if (report_failure) throw *report_failure;
   return exit_status(ended, record);
 }
 

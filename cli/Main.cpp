@@ -1,6 +1,7 @@
 // zortana: opens the message dialog from the command line. See zortana(1).
 
-#include <cstdio>
+#include <unistd.h>
+
 #include <exception>
 #include <string>
 #include <vector>
@@ -8,19 +9,30 @@
 #include "cli/CliError.h"
 #include "cli/DialogRun.h"
 #include "cli/Options.h"
+#include "cli/PrintableText.h"
 #include "cli/RecordCommands.h"
+#include "cli/StandardDescriptors.h"
+#include "cli/StandardOutput.h"
 
 namespace {
 
+using namespace zortana::cli;
+
+// The outputs a dialog run prints on standard output, checked before the dialog opens.
+void require_dialog_outputs(const Options& o) {
+  if (o.trace_path == "-") require_standard_output("--trace -");
+  if (o.show) require_standard_output("--show");
+  if (o.json) require_standard_output("--json");
+}
+
 int run(const std::vector<std::string>& args) {
-  using namespace zortana::cli;
   const Options o = parse_options(args);
   switch (o.command) {
     case Command::Help:
-      std::fputs(usage_text().c_str(), stdout);
+      write_standard_output(usage_text(), "--help");
       return kExitOk;
     case Command::Version:
-      std::puts("zortana " ZORTANA_VERSION);
+      write_standard_output("zortana " ZORTANA_VERSION "\n", "--version");
       return kExitOk;
     case Command::RecordShow:
       return show_record(o.file, o.json);
@@ -29,19 +41,22 @@ int run(const std::vector<std::string>& args) {
     case Command::Dialog:
       break;
   }
+  require_dialog_outputs(o);
   return run_dialog(o);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a file, so no file is given descriptor 0, 1 or 2.
+  if (!reopen_closed_standard_descriptors()) ::_exit(kExitInternal);
   try {
     return run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const zortana::cli::CliError& e) {
-    std::fprintf(stderr, "zortana: %s\n", e.what());
+  } catch (const CliError& e) {
+    print_message(e.what());
     return e.status();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "zortana: %s\n", e.what());
-    return zortana::cli::kExitInternal;
+    print_message(e.what());
+    return kExitInternal;
   }
 }

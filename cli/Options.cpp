@@ -255,8 +255,15 @@ Options parse_record_command(const std::vector<std::string>& args) {
   o.command = verb == "show" ? Command::RecordShow : Command::RecordNew;
   const std::string extra = verb == "show" ? "--json" : "--force";
   bool have_file = false;
+  bool options_ended = false;
   for (std::size_t i = 2; i < args.size(); ++i) {
-    if (args[i] == extra) {
+    if (!options_ended && args[i] == "--") {
+      options_ended = true;
+    } else if (options_ended) {
+      if (have_file) throw usage("record " + verb + ": one FILE only, got also '" + args[i] + "'");
+      o.file = args[i];
+      have_file = true;
+    } else if (args[i] == extra) {
       (verb == "show" ? o.json : o.force) = true;
     } else if (args[i].starts_with("-") && args[i] != "-") {
       throw usage("record " + verb + ": unknown option '" + args[i] + "' (accepted: " + extra +
@@ -280,6 +287,13 @@ Options parse_options(const std::vector<std::string>& args) {
   if (const char* base = std::getenv("ZORTANA_IMAGE_BASE")) o.window.image_base = base;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
+    // "--" ends the options; a dialog run takes no other arguments after it.
+    if (arg == "--") {
+      if (i + 1 < args.size()) {
+        throw usage("unexpected argument '" + args[i + 1] + "' after -- (see zortana --help)");
+      }
+      break;
+    }
     std::optional<std::string> inline_value;
     if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
       inline_value = arg.substr(eq + 1);
@@ -294,10 +308,15 @@ Options parse_options(const std::vector<std::string>& args) {
     if (!row->value.empty()) {
       if (inline_value) {
         value = *inline_value;
-      } else if (i + 1 < args.size()) {
+      } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
         value = args[++i];
       } else {
-        throw usage(std::string(row->name) + ": missing " + std::string(row->value));
+        // A next argument that starts with -- is the next option, not this one's value.
+        throw usage(std::string(row->name) + ": missing " + std::string(row->value) +
+                    (i + 1 < args.size()
+                         ? " (got '" + args[i + 1] + "'; write " + std::string(row->name) + "=" +
+                               args[i + 1] + " for a value that starts with --)"
+                         : ""));
       }
     } else if (inline_value) {
       throw usage(std::string(row->name) + " takes no value");
@@ -315,6 +334,9 @@ std::string usage_text() {
       "\n"
       "Builds the exchange record from the blank record (or --record FILE), opens the\n"
       "dialog and reports the answer. Texts are UTF-8 and stored in Windows-1252.\n"
+      "A value may also be written --flag=VALUE, which is how to give a value that\n"
+      "starts with -- (--title=--x); -- ends the options. Numbers are decimal or 0x\n"
+      "hex, with an optional sign before them.\n"
       "\n";
   for (const auto& row : kFlags) {
     std::string left = "  " + std::string(row.name);
@@ -336,7 +358,9 @@ std::string usage_text() {
       "without answer; 6 events used up with the form open; 0 record show/new,\n"
       "--help; 64 bad option or value; 65 record file not 575 bytes; 66 input file\n"
       "unreadable; 69 backend not built or cannot start; 73 output not writable;\n"
-      "70 internal fault; 130 stopped by SIGINT; 143 stopped by SIGTERM.\n"
+      "74 --json, --show, --trace - or record show could not be written to\n"
+      "standard output; 70 internal fault; 130 stopped by SIGINT; 143 stopped by\n"
+      "SIGTERM.\n"
       "See zortana(1).\n";
   return text;
 }

@@ -7,6 +7,7 @@
 #include "cli/CliError.h"
 #include "cli/Json.h"
 #include "cli/RecordFile.h"
+#include "cli/StandardOutput.h"
 #include "record/Cp1252.h"
 #include "record/ExchangeRecord.h"
 
@@ -79,7 +80,7 @@ std::string record_json(const record::RecordBuffer& bytes) {
 int show_record(const std::string& path, bool json) {
   const auto record = read_record_file(path);
   const std::string text = json ? record_json(record) : record_table(record);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  write_standard_output(text, "record show");
   return kExitOk;
 }
 

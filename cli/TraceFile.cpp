@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/CliError.h"
+#include "cli/StandardOutput.h"
 
 namespace zortana::cli {
 
@@ -37,19 +38,21 @@ TraceFile::~TraceFile() {
 
 void TraceFile::finish() {
   if (file_ == nullptr) return;
+  errno = 0;
   bool failed = std::fflush(file_) != 0 || std::ferror(file_) != 0;
   if (owned_) {
     owned_ = false;
     failed = std::fclose(file_) != 0 || failed;
   }
-  if (held_mode_ && !failed) {
-    failed = std::fwrite(held_, 1, held_size_, stdout) != held_size_ || std::fflush(stdout) != 0;
-  }
+  const int error_number = errno;
   file_ = nullptr;
-  if (failed) {
-    throw CliError(kExitCannotWrite, path_ == "-" ? "--trace: cannot write to standard output"
-                                                  : "--trace: cannot write '" + path_ + "'");
+  if (path_ != "-") {
+    if (failed) throw CliError(kExitCannotWrite, "--trace: cannot write '" + path_ + "'");
+    return;
   }
+  // Standard output: what could not be written there is an output error.
+  if (failed) throw output_failure("--trace -", error_number);
+  if (held_mode_) write_standard_output(std::string_view(held_, held_size_), "--trace -");
 }
 
 }  // namespace zortana::cli
