@@ -1,5 +1,6 @@
 #pragma once
-// The little JSON zortana writes: quoted strings with every control character escaped.
+// The little JSON zortana writes: quoted strings with every control character escaped,
+// C0, DEL and C1 alike, so the output cannot drive the terminal it is printed on.
 
 #include <string>
 #include <string_view>

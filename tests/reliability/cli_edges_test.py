@@ -402,6 +402,45 @@ def group_one_line_messages():
           f"record show: {run.code} {run.err!r}")
 
 
+def no_controls(data):
+    """The output holds no control character but its line ends: C0, DEL or C1."""
+    text = data.decode("utf-8")
+    return not any((ord(c) < 0x20 and c != "\n") or 0x7F <= ord(c) <= 0x9F for c in text)
+
+
+def group_printable_outputs():
+    """What zortana prints from a record (record show, its JSON, the trace, --show) shows
+    the record's control bytes escaped, so a record cannot drive the terminal either."""
+    import json
+    # TITLE: ESC [ 2 J, the Windows-1252 bytes with no character (81 8D 8F 90 9D), DEL, BEL.
+    title = "1b5b324a818d8f909d7f07"
+    folder = tempfile.mkdtemp(prefix="zortana-edges-")
+    folders.append(folder)
+    rec = os.path.join(folder, "rec.rec")
+    trace = os.path.join(folder, "trace.jsonl")
+    subprocess.run([ZORTANA, "record", "new", rec], check=True, timeout=60)
+    made = subprocess.run([ZORTANA, "--record", rec, "--set-bytes", f"TITLE={title}",
+                           "--events", "click:1", "--trace", trace, "--show"],
+                          capture_output=True, timeout=60)
+    check(made.returncode == 1,
+          f"setting the title: {made.returncode} {made.stderr!r}")
+    check(no_controls(made.stdout), f"--show: {made.stdout!r}")
+    with open(trace, "rb") as f:
+        traced = f.read()
+    check(no_controls(traced), f"--trace: control characters in {traced[:200]!r}")
+    captions = [json.loads(line) for line in traced.splitlines()]
+    check(any(c.get("op") == "Caption" and c.get("arg", "").startswith("\x1b[2J\u0081")
+              for c in captions), "--trace: the caption keeps its characters as escapes")
+    for args in (["record", "show", rec], ["record", "show", rec, "--json"]):
+        shown = subprocess.run([ZORTANA] + args, capture_output=True, timeout=60)
+        check(shown.returncode == 0 and no_controls(shown.stdout),
+              f"{' '.join(args[:2] + args[3:])}: {shown.stdout[:160]!r}")
+        if "--json" in args:
+            value = json.loads(shown.stdout)["TITLE"]
+            check(value.startswith("\x1b[2J\u0081\u008d\u008f\u0090\u009d\x7f\x07"),
+                  f"record show --json: TITLE {value!r}")
+
+
 GROUPS = {name[len("group_"):]: fn for name, fn in globals().items()
           if name.startswith("group_")}
 
