@@ -47,7 +47,12 @@ void TraceFile::finish() {
   const int error_number = errno;
   file_ = nullptr;
   if (path_ != "-") {
-    if (failed) throw CliError(kExitCannotWrite, "--trace: cannot write '" + path_ + "'");
+    if (failed) {
+      throw CliError(
+          kExitCannotWrite,
+          "--trace: cannot write '" + path_ + "'" +
+              (error_number != 0 ? std::string(": ") + std::strerror(error_number) : ""));
+    }
     return;
   }
   // Standard output: what could not be written there is an output error.
