@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 namespace zortana::cli {
 namespace {
@@ -27,6 +29,30 @@ bool socket_accepts(const std::string& path) {
   const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   ::close(fd);
   return ok;
+}
+
+bool has_wayland_plugin(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->path().filename().string().starts_with("libqwayland")) return true;
+  }
+  return false;
+}
+
+bool qt_has_wayland() {
+  std::vector<std::filesystem::path> folders{ZORTANA_QT_PLATFORM_PLUGINS};
+  if (const std::string own = env("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.empty()) {
+    folders.emplace_back(own);
+  }
+  const std::string paths = env("QT_PLUGIN_PATH");
+  for (std::size_t start = 0; start < paths.size();) {
+    const std::size_t end = std::min(paths.find(':', start), paths.size());
+    if (end > start)
+      folders.push_back(std::filesystem::path(paths.substr(start, end - start)) / "platforms");
+    start = end + 1;
+  }
+  return std::any_of(folders.begin(), folders.end(), has_wayland_plugin);
 }
 
 // A setting for the message: NAME='value' with control bytes escaped, or NAME unset.
@@ -66,12 +92,14 @@ bool x11_reachable() {
 }
 
 bool wayland_reachable() {
-  if (!env("WAYLAND_SOCKET").empty()) return true;
   const std::string name = env("WAYLAND_DISPLAY");
-  if (name.empty()) return false;
-  if (name.front() == '/') return socket_accepts(name);
-  const std::string folder = env("XDG_RUNTIME_DIR");
-  return !folder.empty() && socket_accepts(folder + "/" + name);
+  bool open = !env("WAYLAND_SOCKET").empty();
+  if (!open && !name.empty()) {
+    const std::string folder = env("XDG_RUNTIME_DIR");
+    open = name.front() == '/' ? socket_accepts(name)
+                               : !folder.empty() && socket_accepts(folder + "/" + name);
+  }
+  return open && qt_has_wayland();
 }
 
 std::optional<std::string> display_problem() {

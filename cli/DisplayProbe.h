@@ -16,7 +16,9 @@ PlatformNeed platform_need(std::string_view platform);
 // Whether the X server of DISPLAY accepts a connection (xcb_connect).
 bool x11_reachable();
 // Whether the socket of WAYLAND_DISPLAY (absolute, or in XDG_RUNTIME_DIR) accepts a
-// connection, or WAYLAND_SOCKET hands one over.
+// connection, or WAYLAND_SOCKET hands one over, and Qt has a Wayland platform plugin
+// to use it with (in its own plugin folder, QT_QPA_PLATFORM_PLUGIN_PATH or
+// QT_PLUGIN_PATH).
 bool wayland_reachable();
 
 // Nothing when one of the platforms Qt would try can start here; otherwise why not,
