@@ -2,16 +2,17 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
+#include <string>
 
+#include "cli/CliError.h"
 #include "dialog/headless/ScriptedWindowSystem.h"
 #if ZORTANA_HAVE_QT
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <stdexcept>
-#include <string>
 
+#include "cli/DisplayProbe.h"
 #include "dialog/qt/QtPlugin.h"
 #endif
 #if ZORTANA_HAVE_TTY
@@ -81,16 +82,64 @@ bool backend_built(Backend b) {
   }
 }
 
-Backend default_backend() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool has_display =
-      (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
-  if (has_display && backend_built(Backend::Qt)) return Backend::Qt;
+namespace {
+
+bool display_usable() {
+#if ZORTANA_HAVE_QT
+  return !display_problem();
+#else
+  return false;
+#endif
+}
+
+std::string built_backends() {
+  std::string built;
+  for (Backend each : {Backend::Headless, Backend::Qt, Backend::Tty}) {
+    if (!backend_built(each)) continue;
+    if (!built.empty()) built += ", ";
+    built += backend_name(each);
+  }
+  return built;
+}
+
+}  // namespace
+
+std::optional<Backend> default_backend() {
+  if (backend_built(Backend::Qt) && display_usable()) return Backend::Qt;
   if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && backend_built(Backend::Tty)) {
     return Backend::Tty;
   }
-  return Backend::Headless;
+  return std::nullopt;
+}
+
+Backend choose_backend(std::optional<Backend> asked, bool scripted) {
+  // A script only makes sense without a window, so it picks headless by default.
+  if (!asked && scripted) return Backend::Headless;
+  if (!asked) {
+    if (const auto b = default_backend()) return *b;
+    // A headless form would wait for an answer nobody can give.
+    throw CliError(kExitUnavailable,
+                   "no display and no terminal to show the dialog on (--backend headless "
+                   "with --events scripts a run)");
+  }
+  const Backend b = *asked;
+  if (!backend_built(b)) {
+    throw CliError(kExitUnavailable,
+                   "--backend: '" + std::string(backend_name(b)) +
+                       "' is not built into this zortana (built: " + built_backends() + ")");
+  }
+#if ZORTANA_HAVE_QT
+  // Qt aborts the process when it cannot reach its display; say so instead.
+  if (b == Backend::Qt) {
+    if (const auto why = display_problem())
+      throw CliError(kExitUnavailable, "--backend qt: " + *why);
+  }
+#endif
+  if (scripted && b != Backend::Headless) {
+    throw CliError(kExitUsage, "--events: only the headless backend plays events (got --backend " +
+                                   std::string(backend_name(b)) + ")");
+  }
+  return b;
 }
 
 std::unique_ptr<dialog::WindowSystem> make_window_system(Backend b,

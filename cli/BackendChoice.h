@@ -1,5 +1,5 @@
 #pragma once
-// Which window system a run of zortana uses.
+// Which window system a run of zortana uses, decided in this one place.
 
 #include <memory>
 #include <optional>
@@ -18,9 +18,16 @@ std::optional<Backend> parse_backend(std::string_view name);
 std::string_view backend_name(Backend b);
 // Whether this build has the backend at all.
 bool backend_built(Backend b);
-// qt when a display is there, else tty when standard input and output are a
-// terminal, else headless (only among the backends built).
-Backend default_backend();
+
+// qt when its display can be opened (see DisplayProbe.h), else tty when standard
+// input and output are a terminal, among the backends built; nothing when neither.
+std::optional<Backend> default_backend();
+
+// The backend of a run: the one asked for, headless for an event script, else qt when
+// the display can be opened, else tty when standard input and output are a terminal.
+// Throws CliError: 69 when the backend asked for is not built or has no display, or
+// when there is neither a display nor a terminal; 64 for events with another backend.
+Backend choose_backend(std::optional<Backend> asked, bool scripted);
 
 // The window system for a run; the headless one plays the event script.
 std::unique_ptr<dialog::WindowSystem> make_window_system(Backend b,

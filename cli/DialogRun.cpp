@@ -10,6 +10,7 @@
 
 #include "cli/CliError.h"
 #include "cli/FormPicture.h"
+#include "cli/LostWindow.h"
 #include "cli/RecordFile.h"
 #include "cli/StandardOutput.h"
 #include "cli/StopSignals.h"
@@ -26,36 +27,6 @@ namespace zortana::cli {
 namespace {
 
 using record::Field;
-
-Backend chosen_backend(const Options& o) {
-  // A script only makes sense without a window, so it picks headless by default.
-  const Backend b = o.backend ? *o.backend : o.events ? Backend::Headless : default_backend();
-  if (!backend_built(b)) {
-    std::string built;
-    for (Backend each : {Backend::Headless, Backend::Qt, Backend::Tty}) {
-      if (!backend_built(each)) continue;
-      if (!built.empty()) built += ", ";
-      built += backend_name(each);
-    }
-    throw CliError(kExitUnavailable, "--backend: '" + std::string(backend_name(b)) +
-                                         "' is not built into this zortana (built: " + built + ")");
-  }
-  // Without a display the Qt platform would abort the process; say so instead.
-  const auto set = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != '\0';
-  };
-  if (b == Backend::Qt && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) {
-    throw CliError(
-        kExitUnavailable,
-        "--backend qt: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset)");
-  }
-  if (o.events && b != Backend::Headless) {
-    throw CliError(kExitUsage, "--events: only the headless backend plays events (got --backend " +
-                                   std::string(backend_name(b)) + ")");
-  }
-  return b;
-}
 
 CliError backend_failure(Backend backend, const std::string& why) {
   return CliError(kExitUnavailable, "--backend " + std::string(backend_name(backend)) + ": " + why);
@@ -104,7 +75,11 @@ dialog::ModalEnd open_dialog(Backend backend, const Options& o, record::RecordBu
     form.set_observer(trace);
     runtime::ProcedureRuntime::instance().set_observer(trace);
   }
-  const dialog::ModalEnd end = play(backend, form, *window);
+  dialog::ModalEnd end;
+  {
+    const LostWindowWatch watch(backend == Backend::Qt, backend_name(backend));
+    end = play(backend, form, *window);
+  }
   if (picture != nullptr) *picture = form_picture(form.model());
   return end;
 }
@@ -178,7 +153,7 @@ record::RecordBuffer build_record(const Options& o) {
 }
 
 int run_dialog(const Options& o) {
-  const Backend backend = chosen_backend(o);
+  const Backend backend = choose_backend(o.backend, o.events.has_value());
   record::RecordBuffer record = build_record(o);
 
   // Every output is opened before the dialog, so a bad place costs no answer.

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "dialog/PicturePath.h"
+#include "dialog/qt/ShownText.h"
 #include "dialog/qt/WindowPlacement.h"
 #include "record/Cp1252.h"
 
@@ -74,10 +75,6 @@ QColor system_colour(unsigned index, const QPalette& palette) {
 QColor colour_of(Colour c, const QPalette& palette) {
   if ((c & 0x80000000u) != 0) return system_colour(c & 0xFFu, palette);
   return QColor(int(c & 0xFFu), int((c >> 8) & 0xFFu), int((c >> 16) & 0xFFu));
-}
-
-QString from_record(const std::string& cp1252) {
-  return QString::fromStdString(record::cp1252_to_utf8(cp1252));
 }
 
 // Qt hides "[*]" in window titles (the modified mark); doubled, it shows as written.
@@ -301,7 +298,7 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
 }
 
 void DialogWindow::Form::set_caption(Control c, const std::string& caption) {
-  const QString text = from_record(caption);
+  const QString text = shown_text(caption);
   switch (design(c).kind) {
     case ControlKind::Form:
       setWindowTitle(literal_title(text));
@@ -367,7 +364,7 @@ bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& mod
       w->setFocus(Qt::OtherFocusReason);
       break;
     case Operation::TipText:
-      w->setToolTip(literal_tip(from_record(s.tip)));
+      w->setToolTip(literal_tip(QString::fromStdString(record::cp1252_to_utf8(s.tip))));
       break;
     case Operation::PictureFile:
       return set_picture(s.picture);

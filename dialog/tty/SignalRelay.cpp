@@ -19,9 +19,16 @@ extern "C" void on_signal(int signal) {
   errno = saved;
 }
 
+// The named signals whose default action ends the process; the real-time ones follow.
+constexpr std::array<int, 15> kEnding{SIGHUP,  SIGINT,  SIGTERM,   SIGQUIT,   SIGUSR1,
+                                      SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,   SIGXCPU,
+                                      SIGXFSZ, SIGPOLL, SIGPWR,    SIGSTKFLT, SIGPIPE};
+
 }  // namespace
 
 SignalRelay::SignalRelay() {
+  for (const int s : kEnding) signals_[count_++] = s;
+  for (int s = SIGRTMIN; s <= SIGRTMAX && count_ < kMaxSignals; ++s) signals_[count_++] = s;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::system_error(errno, std::generic_category(), "signal pipe");
@@ -32,10 +39,10 @@ SignalRelay::SignalRelay() {
   struct sigaction catching {};
   catching.sa_handler = on_signal;
   sigemptyset(&catching.sa_mask);
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    sigaction(kSignals[i], nullptr, &previous_[i]);
-    if (previous_[i].sa_handler == SIG_IGN) continue;
-    installed_[i] = sigaction(kSignals[i], &catching, nullptr) == 0;
+  for (std::size_t i = 0; i < count_; ++i) {
+    sigaction(signals_[i], nullptr, &previous_[i]);
+    if ((previous_[i].sa_flags & SA_SIGINFO) == 0 && previous_[i].sa_handler == SIG_IGN) continue;
+    installed_[i] = sigaction(signals_[i], &catching, nullptr) == 0;
   }
 }
 
@@ -53,8 +60,8 @@ std::optional<int> SignalRelay::take() {
 }
 
 void SignalRelay::restore() {
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    if (installed_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (installed_[i]) sigaction(signals_[i], &previous_[i], nullptr);
     installed_[i] = false;
   }
 }

@@ -1,10 +1,13 @@
 #pragma once
-// Catches SIGINT, SIGTERM and SIGHUP while the dialog holds the terminal, so the loop
-// can restore the terminal first and then hand the signal to the handler that was
-// installed before (the host's, or the default action).
+// Catches, while the dialog holds the terminal, every asynchronous signal whose default
+// action ends the process (HUP, INT, TERM, QUIT, USR1, USR2, ALRM, VTALRM, PROF, XCPU,
+// XFSZ, POLL, PWR, STKFLT, PIPE and the real-time signals), so the loop can restore the
+// terminal first and then hand the signal to the handler that was installed before
+// (the host's, or the default action). A signal that was ignored stays ignored.
 
 #include <array>
 #include <csignal>
+#include <cstddef>
 #include <optional>
 
 namespace zortana::dialog::tty {
@@ -29,9 +32,13 @@ class SignalRelay {
   void pass_on(int signal);
 
  private:
-  static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
-  std::array<struct sigaction, kSignals.size()> previous_{};
-  std::array<bool, kSignals.size()> installed_{};
+  // Room for the fifteen named signals and every real-time one (SIGRTMIN and
+  // SIGRTMAX are known only at run time).
+  static constexpr std::size_t kMaxSignals = 15 + 33;
+  std::array<int, kMaxSignals> signals_{};
+  std::size_t count_ = 0;
+  std::array<struct sigaction, kMaxSignals> previous_{};
+  std::array<bool, kMaxSignals> installed_{};
   int read_fd_ = -1;
   int write_fd_ = -1;
 };

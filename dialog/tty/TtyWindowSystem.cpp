@@ -173,6 +173,12 @@ ModalEnd TtyWindowSystem::run(FormEvents& events) {
       signals.pass_on(*caught);
       return ModalEnd::Closed;
     }
+    // The terminal hung up (its window closed, the connection dropped) and no SIGHUP
+    // came, because the host ignores it: nobody can answer, and polling on would spin.
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      session.reset();
+      return ModalEnd::Closed;
+    }
     deliver_due_tick(events);
     while (!closed_) {
       const auto key = session->read_key();

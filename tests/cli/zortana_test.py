@@ -196,10 +196,11 @@ def group_buttons():
     # The custom fields the labels land in, as the set reads them.
     for name, fields in (("ok", ["", "A", ""]), ("yesno", ["", "A", "B"]),
                          ("yesnocancel", ["A", "B", "C"])):
-        run = Run(["--buttons", name, "--labels", ",".join(f for f in fields if f)])
+        run = Run(["--backend", "headless", "--buttons", name, "--labels",
+                   ",".join(f for f in fields if f)])
         got = [get_text(run.record, f"CUSTOM_CAPTION_{k}").decode().rstrip() for k in (1, 2, 3)]
         check(got == fields, f"labels for {name}: {got}")
-    run = Run(["--buttons", "yesno", "--labels", "A,B,C"])
+    run = Run(["--backend", "headless", "--buttons", "yesno", "--labels", "A,B,C"])
     check(run.code == STATUS["usage"] and "shows 2 buttons" in run.stderr,
           f"too many labels: {run.code} {run.stderr}")
 
@@ -557,14 +558,16 @@ def group_signals():
         check(os.listdir(folder) == ["rec.bin", "trace.jsonl"] or
               sorted(os.listdir(folder)) == ["rec.bin", "trace.jsonl"],
               f"signal {signum}: files {os.listdir(folder)}")
-    # A window system that aborts (Qt cannot reach its display) leaves the record as it
-    # was and no temporary file beside it.
+    # A display Qt cannot reach is found before Qt is loaded: 69 in one line, the record
+    # as it was and nothing opened beside it.
     rec = blank_record()
     unreachable = dict(os.environ, DISPLAY=":4711", QT_QPA_PLATFORM="xcb")
     run = Run(["--backend", "qt", "--no-sound", "--title", "changed"], record=rec, env=unreachable)
-    check(run.code == -signal.SIGABRT, f"unreachable display: exit {run.code}")
+    check(run.code == STATUS["unavailable"], f"unreachable display: exit {run.code}")
+    check(len(run.stderr.splitlines()) == 1 and "DISPLAY=':4711'" in run.stderr,
+          f"unreachable display: message {run.stderr!r}")
     check(run.record == bytes(rec), "unreachable display: record kept")
-    check(run.files() == ["rec.bin", "trace.jsonl"], f"unreachable display: files {run.files()}")
+    check(run.files() == ["rec.bin"], f"unreachable display: files {run.files()}")
 
 
 def group_terminal():
