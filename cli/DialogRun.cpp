@@ -8,6 +8,7 @@
 
 #include "cli/CliError.h"
 #include "cli/FormPicture.h"
+#include "cli/OutputsApart.h"
 #include "cli/RecordFile.h"
 #include "cli/StopSignals.h"
 #include "cli/TraceFile.h"
@@ -178,29 +179,24 @@ record::RecordBuffer build_record(const Options& o) {
 }
 
 int run_dialog(const Options& o) {
+  refuse_outputs_on_record(o);
   const Backend backend = chosen_backend(o);
   record::RecordBuffer record = build_record(o);
 
-  // Every output is opened before the dialog, so a bad place costs no answer.
+  // Every output is prepared before the dialog, so a bad place costs no answer; the
+  // handlers come first, so no signal on the way leaves a temporary file.
+  install_stop_handlers();
   std::unique_ptr<AtomicFile> out;
   const auto& target = o.out_path ? o.out_path : o.record_path;
-  if (target) {
-    out = std::make_unique<AtomicFile>(*target);
-    remove_on_stop(out->temporary_path().c_str());
-  }
+  if (target) out = std::make_unique<AtomicFile>(*target, record.data(), record.size());
   TraceFile trace_file(o.trace_path, backend);
   std::optional<TraceWriter> trace;
   if (trace_file.file() != nullptr) trace.emplace(trace_file.file());
 
-  install_stop_handlers();
   const dialog::ModalEnd end = open_dialog(backend, o, record, trace ? &*trace : nullptr);
   trace_file.finish();
 
-  if (out) {
-    const std::string temp = out->temporary_path();
-    out->commit(record.data(), record.size());
-    forget_on_stop(temp.c_str());
-  }
+  if (out) out->commit(record.data(), record.size());
   const Ended ended = ended_from(end, record);
   if (o.json) {
     const std::string line = answer_json(ended, record) + "\n";
