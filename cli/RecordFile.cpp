@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -138,6 +139,19 @@ void AtomicFile::keep_owner_and_mode(bool exists, const struct stat& existing) {
   if (::fchmod(fd_, mode) != 0 || ::fstat(fd_, &made) != 0 || (made.st_mode & 07777) != mode ||
       (exists && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid))) {
     throw fail("its owner, group and mode cannot be kept; the file is left as it was");
+  }
+  // An access list is part of who may write the file: it is kept too, or nothing is done.
+  if (exists) {
+    constexpr const char* kAcl = "system.posix_acl_access";
+    char acl[4096];
+    const ssize_t n = ::getxattr(target_.c_str(), kAcl, acl, sizeof acl);
+    if (n < 0 && errno != ENODATA && errno != ENOTSUP) {
+      throw fail("its access list cannot be read (" + system_error() + ")");
+    }
+    if (n > 0 && ::fsetxattr(fd_, kAcl, acl, static_cast<std::size_t>(n), 0) != 0) {
+      throw fail("its access list cannot be kept (" + system_error() +
+                 "); the file is left as it was");
+    }
   }
 }
 

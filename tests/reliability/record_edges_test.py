@@ -345,6 +345,27 @@ class OwnersAndModes(Case):
                 self.assertEqual(done.returncode, 1, done.stderr)
                 self.assertEqual(stat.S_IMODE(os.stat(out).st_mode), mode)
 
+    def test_access_list_kept(self):
+        """A POSIX access list (here: nobody may write too) survives the write-back."""
+        import struct
+        undefined = 0xFFFFFFFF
+        # tag, permissions, id: owner rw, nobody rw, group r, mask rw, others r
+        entries = [(0x01, 6, undefined), (0x02, 6, NOBODY), (0x04, 4, undefined),
+                   (0x10, 6, undefined), (0x20, 4, undefined)]
+        acl = struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entries)
+        work = self.folder()
+        rec = os.path.join(work, "r.rec")
+        new_record(rec)
+        try:
+            os.setxattr(rec, "system.posix_acl_access", acl)
+        except OSError as e:
+            self.skipTest(f"no access lists here: {e}")
+        done = zortana("--backend", "headless", "--record", rec, "--events", "click:1")
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertEqual(answered(read_bytes(rec)), 1)
+        self.assertEqual(os.getxattr(rec, "system.posix_acl_access"), acl)
+        self.assertEqual(temporaries(work), [])
+
     def test_hard_link_keeps_the_old_content(self):
         """Write-back replaces the file (as the manual says): a hard link keeps the old."""
         work = self.folder()
