@@ -11,6 +11,7 @@
 #include "cli/CliError.h"
 #include "cli/FormPicture.h"
 #include "cli/LostWindow.h"
+#include "cli/OutputsApart.h"
 #include "cli/RecordFile.h"
 #include "cli/StandardOutput.h"
 #include "cli/StopSignals.h"
@@ -153,21 +154,19 @@ record::RecordBuffer build_record(const Options& o) {
 }
 
 int run_dialog(const Options& o) {
+  refuse_outputs_on_record(o);
   const Backend backend = choose_backend(o.backend, o.events.has_value());
   record::RecordBuffer record = build_record(o);
 
-  // Every output is opened before the dialog, so a bad place costs no answer.
+  // Every output is prepared before the dialog, so a bad place costs no answer; the stop
+  // handlers are in since main, so no signal on the way leaves a temporary file.
   std::unique_ptr<AtomicFile> out;
   const auto& target = o.out_path ? o.out_path : o.record_path;
-  if (target) {
-    out = std::make_unique<AtomicFile>(*target);
-    remove_on_stop(out->temporary_path().c_str());
-  }
+  if (target) out = std::make_unique<AtomicFile>(*target, record.data(), record.size());
   TraceFile trace_file(o.trace_path, backend);
   std::optional<TraceWriter> trace;
   if (trace_file.file() != nullptr) trace.emplace(trace_file.file());
 
-  install_stop_handlers();
   std::string picture;
   const dialog::ModalEnd end =
       open_dialog(backend, o, record, trace ? &*trace : nullptr, o.show ? &picture : nullptr);
@@ -183,11 +182,7 @@ int run_dialog(const Options& o) {
   };
   report([&] { trace_file.finish(); });
 
-  if (out) {
-    const std::string temp = out->temporary_path();
-    out->commit(record.data(), record.size());
-    forget_on_stop(temp.c_str());
-  }
+  if (out) out->commit(record.data(), record.size());
   const Ended ended = ended_from(end, record);
   if (o.show) report([&] { write_standard_output(picture, "--show"); });
   if (o.json) report([&] { write_standard_output(answer_json(ended, record) + "\n", "--json"); });

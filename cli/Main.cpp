@@ -13,6 +13,7 @@
 #include "cli/RecordCommands.h"
 #include "cli/StandardDescriptors.h"
 #include "cli/StandardOutput.h"
+#include "cli/StopSignals.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ int run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   // Before anything opens a file, so no file is given descriptor 0, 1 or 2.
   if (!reopen_closed_standard_descriptors()) ::_exit(kExitInternal);
+  // Every command: a signal ends it with 128 + n, and a write to a pipe nobody reads is an
+  // output error rather than a silent death.
+  install_stop_handlers();
   try {
     return run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const CliError& e) {

@@ -2,15 +2,21 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "cli/CliError.h"
+#include "cli/ReplaceRule.h"
+#include "cli/StopSignals.h"
+#include "cli/SymlinkRule.h"
 
 namespace zortana::cli {
 namespace {
@@ -19,11 +25,30 @@ std::string system_error() {
   return std::strerror(errno);
 }
 
-// The file that a write through path replaces: symbolic links are followed.
-std::string resolved_target(const std::string& path) {
-  char buf[PATH_MAX];
-  if (::realpath(path.c_str(), buf) != nullptr) return buf;
-  return path;
+std::string folder_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// ".NAME.XXXXXX" beside the target, with NAME shortened as far as the folder's file-name
+// limit needs (a 255-byte name leaves room for 247 of its bytes).
+std::string temporary_pattern(const std::string& target) {
+  const auto slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  long limit = ::pathconf(folder_of(target).c_str(), _PC_NAME_MAX);
+  if (limit <= 0) limit = NAME_MAX;
+  constexpr long kAround = 8;  // "." before, ".XXXXXX" after
+  const auto room = static_cast<std::size_t>(limit > kAround ? limit - kAround : 1);
+  if (base.size() > room) base.resize(room);
+  return dir + "." + base + ".XXXXXX";
+}
+
+mode_t usual_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -66,59 +91,135 @@ record::RecordBuffer read_record_file(const std::string& path) {
   return record;
 }
 
-AtomicFile::AtomicFile(std::string path) : target_(resolved_target(path)) {
+AtomicFile::AtomicFile(std::string path, const void* data, std::size_t size)
+    : shown_(std::move(path)), target_(followed_path(shown_)) {
   struct stat existing {};
-  if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    throw CliError(kExitCannotWrite, "cannot write '" + path + "': not a regular file");
+  const bool exists = ::stat(target_.c_str(), &existing) == 0;
+  if (exists) check_replaceable(shown_, target_, existing);
+  const auto fail = [this](const std::string& why) {
+    return CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + why);
+  };
+  {
+    // A signal comes before the file exists or after the handlers know it.
+    const HeldStopSignals held;
+    std::string pattern = temporary_pattern(target_);
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd_ < 0) throw fail(system_error());
+    temp_ = buf.data();
+    remove_on_stop(temp_.c_str());
   }
-  const auto slash = target_.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  std::string pattern = dir + "." + base + ".XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  fd_ = ::mkstemp(buf.data());
-  if (fd_ < 0) {
-    throw CliError(kExitCannotWrite, "cannot write '" + path + "': " + system_error());
+  try {
+    keep_owner_and_mode(exists, existing);
+    if (data != nullptr) write_at_start(data, size);
+  } catch (...) {
+    discard();
+    throw;
   }
-  temp_ = buf.data();
-  // The new file keeps the mode of the one it replaces, or gets the usual one.
-  struct stat st {};
-  mode_t mode = 0;
-  if (::stat(target_.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+}
+
+void AtomicFile::keep_owner_and_mode(bool exists, const struct stat& existing) {
+  const auto fail = [this](const std::string& why) {
+    return CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + why);
+  };
+  struct stat made {};
+  if (::fstat(fd_, &made) != 0) throw fail(system_error());
+  if (exists && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid)) {
+    const uid_t uid = made.st_uid != existing.st_uid ? existing.st_uid : static_cast<uid_t>(-1);
+    const gid_t gid = made.st_gid != existing.st_gid ? existing.st_gid : static_cast<gid_t>(-1);
+    if (::fchown(fd_, uid, gid) != 0) {
+      throw fail("its owner " + std::to_string(existing.st_uid) + " and group " +
+                 std::to_string(existing.st_gid) + " cannot be kept (" + system_error() +
+                 "); the file is left as it was");
+    }
   }
-  ::fchmod(fd_, mode);
+  // The permissions of the file it replaces, never setuid or setgid; or the usual ones.
+  const mode_t mode = exists ? existing.st_mode & 0777 : usual_mode();
+  if (::fchmod(fd_, mode) != 0 || ::fstat(fd_, &made) != 0 || (made.st_mode & 07777) != mode ||
+      (exists && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid))) {
+    throw fail("its owner, group and mode cannot be kept; the file is left as it was");
+  }
+  // An access list is part of who may write the file: it is kept too, or nothing is done.
+  if (exists) {
+    constexpr const char* kAcl = "system.posix_acl_access";
+    char acl[4096];
+    const ssize_t n = ::getxattr(target_.c_str(), kAcl, acl, sizeof acl);
+    if (n < 0 && errno != ENODATA && errno != ENOTSUP) {
+      throw fail("its access list cannot be read (" + system_error() + ")");
+    }
+    if (n > 0 && ::fsetxattr(fd_, kAcl, acl, static_cast<std::size_t>(n), 0) != 0) {
+      throw fail("its access list cannot be kept (" + system_error() +
+                 "); the file is left as it was");
+    }
+  }
 }
 
 AtomicFile::~AtomicFile() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  discard();
 }
 
-void AtomicFile::commit(const void* data, std::size_t size) {
+void AtomicFile::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) {
+    const HeldStopSignals held;
+    ::unlink(temp_.c_str());
+    forget_on_stop(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+void AtomicFile::write_at_start(const void* data, std::size_t size) {
   const auto* p = static_cast<const char*>(data);
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::write(fd_, p + done, size - done);
+    const ssize_t n = ::pwrite(fd_, p + done, size - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0)
-      throw CliError(kExitCannotWrite, "cannot write '" + target_ + "': " + system_error());
+    if (n <= 0) {
+      throw CliError(kExitCannotWrite,
+                     "cannot write '" + shown_ + "': " + (n < 0 ? system_error() : "no space"));
+    }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
-    fd_ = -1;
-    throw CliError(kExitCannotWrite, "cannot write '" + target_ + "': " + system_error());
+  if (size < written_ && ::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+    throw CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + system_error());
   }
+  written_ = size;
+}
+
+void AtomicFile::commit(const void* data, std::size_t size) {
+  write_at_start(data, size);
+  const auto fail = [this] {
+    return CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + system_error());
+  };
+  const int fd = fd_;
   fd_ = -1;
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-    throw CliError(kExitCannotWrite, "cannot write '" + target_ + "': " + system_error());
+  if (::fsync(fd) != 0) {
+    const CliError error = fail();
+    ::close(fd);
+    throw error;
   }
-  temp_.clear();
+  if (::close(fd) != 0) throw fail();
+  {
+    // The handlers forget the name in the same step as it goes.
+    const HeldStopSignals held;
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) throw fail();
+    forget_on_stop(temp_.c_str());
+    temp_.clear();
+  }
+  // The rename itself reaches the disk with the folder.
+  const int dir = ::open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    if (::fsync(dir) != 0 && errno != EINVAL && errno != EROFS) {
+      // The record is already in place and the answer stands; only its durability is unsure.
+      std::fprintf(stderr,
+                   "zortana: warning: '%s' was written, but its folder could not be "
+                   "flushed to disk: %s\n",
+                   shown_.c_str(), system_error().c_str());
+    }
+    ::close(dir);
+  }
 }
 
 }  // namespace zortana::cli

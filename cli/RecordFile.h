@@ -1,7 +1,11 @@
 #pragma once
 // Record files: read whole and checked, written through a temporary file beside the
-// target and a rename, so a reader sees the whole old or the whole new record.
+// target and a rename, so a reader sees the whole old or the whole new record. The
+// rename replaces the file: a hard link to it keeps the old content.
 
+#include <sys/stat.h>
+
+#include <cstddef>
 #include <string>
 
 #include "record/BlankRecord.h"
@@ -13,22 +17,32 @@ record::RecordBuffer read_record_file(const std::string& path);
 
 class AtomicFile {
  public:
-  // Makes the temporary file beside path at once, so an unwritable place is found
-  // before anything else happens. CliError when it cannot.
-  explicit AtomicFile(std::string path);
+  // Prepares the replacement of path, so that everything that can fail is found now,
+  // before anyone answers: links are followed by the protected-symlinks rule, the file
+  // must be replaceable (see ReplaceRule.h), and the temporary file beside it is made
+  // with the owner, group and mode of the file it replaces (never setuid or setgid) and
+  // holds the size bytes of data (a full disk shows here). The temporary file is removed
+  // by the stop handlers. CliError 73 when any of it cannot be.
+  explicit AtomicFile(std::string path, const void* data = nullptr, std::size_t size = 0);
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   // Removes the temporary file unless it was committed.
   ~AtomicFile();
 
-  // Writes the bytes, flushes them to disk and renames the file over the target.
+  // Writes the bytes over the prepared ones, flushes them to disk, renames the file over
+  // the target and flushes the folder.
   void commit(const void* data, std::size_t size);
   const std::string& temporary_path() const { return temp_; }
 
  private:
+  void keep_owner_and_mode(bool exists, const struct stat& existing);
+  void write_at_start(const void* data, std::size_t size);
+  void discard();
+  std::string shown_;  // the name as given, for messages
   std::string target_;
   std::string temp_;
   int fd_ = -1;
+  std::size_t written_ = 0;
 };
 
 }  // namespace zortana::cli

@@ -12,7 +12,13 @@ namespace {
 // The write end of the wake-up pipe of the relay that is installed (one at a time).
 volatile std::sig_atomic_t g_wake_fd = -1;
 
-extern "C" void on_signal(int signal) {
+extern "C" void on_signal(int signal, siginfo_t* info, void*) {
+  // The kernel's own SIGPIPE for a write to a pipe nobody reads (SI_USER from this very
+  // process) is not a stop: that write fails with EPIPE and its writer reports it.
+  if (signal == SIGPIPE && info != nullptr && info->si_code == SI_USER &&
+      info->si_pid == getpid()) {
+    return;
+  }
   const int saved = errno;
   const auto byte = static_cast<unsigned char>(signal);
   if (g_wake_fd >= 0) (void)!write(g_wake_fd, &byte, 1);
@@ -37,7 +43,8 @@ SignalRelay::SignalRelay() {
   write_fd_ = fds[1];
   g_wake_fd = write_fd_;
   struct sigaction catching {};
-  catching.sa_handler = on_signal;
+  catching.sa_sigaction = on_signal;
+  catching.sa_flags = SA_SIGINFO;
   sigemptyset(&catching.sa_mask);
   for (std::size_t i = 0; i < count_; ++i) {
     sigaction(signals_[i], nullptr, &previous_[i]);
