@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -198,7 +199,8 @@ TEST_F(ModuleEdges, FourThreadsShareAndWithdrawWithoutLosingAName) {
     threads.emplace_back([t, &faults] {
       for (int i = 0; i < kNames; ++i) {
         const std::string name = "T" + std::to_string(t) + "_" + std::to_string(i);
-        if (ZorrtShareRecord(name.c_str(), &storage[std::size_t(t)][std::size_t(i)], 1) != 0) ++faults;
+        if (ZorrtShareRecord(name.c_str(), &storage[std::size_t(t)][std::size_t(i)], 1) != 0)
+          ++faults;
         // Visible at once to every thread: other storage cannot take it.
         if (ZorrtShareRecord(name.c_str(), other.data(), 1) != -2) ++faults;
         if (i % 2 == 1) ZorrtWithdrawRecord(name.c_str());
@@ -260,6 +262,21 @@ TEST_F(ModuleEdges, FourThreadsMakeAndEndObjectsAndTheModuleUnloadsAfter) {
   EXPECT_EQ(can_unload(), mzor::kOk);
 }
 
+// An event entry that notes how many modal runs are inside it at once, and stays a
+// little (some thousand yields) so that overlapping runs would meet there.
+std::atomic<int> g_inside{0};
+std::atomic<int> g_most_inside{0};
+std::int32_t overlap_entry(zortana::dialog::ObjectRef const*, const std::int32_t*,
+                           const std::int32_t*, void*, void*) {
+  const int now = ++g_inside;
+  int most = g_most_inside.load();
+  while (now > most && !g_most_inside.compare_exchange_weak(most, now)) {
+  }
+  for (int i = 0; i < 2000; ++i) std::this_thread::yield();
+  --g_inside;
+  return 0;
+}
+
 TEST_F(ModuleEdges, FourThreadsOpeningAtOnceGetOneModalRunAtATime) {
   ASSERT_EQ(ZorrtShareRecord(mzor::kRecordName, record.data(), record.size()), 0);
   ASSERT_EQ(ZorrtUseEventScript("tick*3,click:2"), 0);
@@ -285,6 +302,18 @@ TEST_F(ModuleEdges, FourThreadsOpeningAtOnceGetOneModalRunAtATime) {
   EXPECT_EQ(answered.load() + refused.load(), kThreads * 300);
   EXPECT_GT(answered.load(), 0);
   EXPECT_EQ(ExchangeRecord(record.data()).integer(Field::ANSWER_BUTTON), 2);
+
+  // Forms of their own on each thread: never two runs inside the dialog at once.
+  ASSERT_EQ(ZorrtUseEventScript(""), 0);
+  threads.clear();
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([] {
+      zortana::runtime::FormSession session(nullptr, &overlap_entry);
+      for (int i = 0; i < 100; ++i) session.do_modal();
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(g_most_inside.load(), 1);
 }
 
 // An event entry whose first delivery (the opened event) waits until the test lets it
