@@ -51,7 +51,7 @@ TEST_F(BoundedState, OperationLogIsKeptOnlyWhenAskedFor) {
   for (const Case c :
        {Case{false, 1, 0}, Case{false, 50, 200}, Case{true, 1, 0}, Case{true, 3, 20}}) {
     SCOPED_TRACE(::testing::Message() << "keep " << c.keep << ", " << c.openings << " openings, "
-                                    << c.ticks << " ticks");
+                                      << c.ticks << " ticks");
     set(Field::BUTTON_SET, 3);
     set(Field::COUNTDOWN_SECONDS, 30000);
     dialog::FormRuntime runtime(&events::entry);
