@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "record/Cp1252.h"
 
@@ -135,9 +136,10 @@ std::int32_t FormRuntime::carry_out(OperationRecord op) {
     }
   }
   op.refused = refused;
-  log_.push_back(op);
-  if (observer_ != nullptr) observer_->on_operation(log_.back());
-  if (!refused && op.op == Operation::Deactivate && open_) {
+  if (observer_ != nullptr) observer_->on_operation(op);
+  const bool deactivated = !refused && op.op == Operation::Deactivate;
+  if (keep_log_) log_.push_back(std::move(op));
+  if (deactivated && open_) {
     open_ = false;
     if (window_ != nullptr) window_->close();
   }

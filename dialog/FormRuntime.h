@@ -54,6 +54,11 @@ class FormRuntime final : public FormEvents, public OperationTarget {
 
   const DialogModel& model() const { return model_; }
   RefusalRules& refusals() { return refusals_; }
+  // The operation log: every operation carried out since the last clear_log, kept only
+  // while keep_log(true) asks for it (tests and checks read it back). Otherwise nothing
+  // is kept, so a form that lives for many openings or a long countdown does not grow;
+  // an observer still sees every operation as it happens.
+  void keep_log(bool on) { keep_log_ = on; }
   const std::vector<OperationRecord>& log() const { return log_; }
   void clear_log() { log_.clear(); }
   void set_observer(FormObserver* observer) { observer_ = observer; }
@@ -72,6 +77,7 @@ class FormRuntime final : public FormEvents, public OperationTarget {
   ObjectTable table_{};
   RefusalRules refusals_;
   std::vector<OperationRecord> log_;
+  bool keep_log_ = false;
   FormObserver* observer_ = nullptr;
   bool open_ = false;
   std::size_t openings_ = 0;

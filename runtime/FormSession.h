@@ -2,11 +2,17 @@
 // One form object's dialog: the form runtime over the module's event entry and a
 // window made anew for every modal run. Shared by the COM form object on Windows
 // and its vtable twin elsewhere.
+//
+// Threads: the dialog runs on the thread that calls do_modal, and one modal run is open
+// per process at a time. Calls that reach a form from another thread while it runs
+// there are answered false at once and never touch it.
 
+#include <atomic>
 #include <memory>
 
 #include "dialog/FormRuntime.h"
 #include "dialog/WindowSystem.h"
+#include "runtime/Lock.h"
 #include "runtime/ModuleHost.h"
 
 namespace zortana::runtime {
@@ -19,21 +25,31 @@ class FormSession {
   FormSession(InstanceHandle module, dialog::EntryPoint entry) : module_(module), form_(entry) {}
 
   // Opens the form modally. True when the dialog closed itself (button or countdown);
-  // false when the user closed the window, the events ran out, or it was open already.
+  // false when the user closed the window, the events ran out, a modal run is open
+  // already in this process, or the exchange record is not shared as 575 bytes (then
+  // with one line on standard error, and no window is made).
   bool do_modal();
   // Closes an open form as the dialog's own Deactivate does; false when not open.
   bool deactivate();
-  bool is_open() const { return form_.is_open(); }
+  bool is_open();
 
-  bool enabled() const { return enabled_; }
-  void set_enabled(bool on) { enabled_ = on; }
+  bool enabled() const { return enabled_.load(); }
+  void set_enabled(bool on) { enabled_.store(on); }
 
  private:
+  // Runs `use` on the form unless a modal run on another thread owns it (then false).
+  template <typename Use>
+  bool with_form(Use use);
+
   InstanceHandle module_;
   dialog::FormRuntime form_;
   std::unique_ptr<dialog::WindowSystem> window_;
-  bool enabled_ = true;
-  bool running_ = false;
+  std::atomic<bool> enabled_{true};
+  // The thread of the modal run in progress (see this_thread_mark), or null.
+  std::atomic<const void*> runner_{nullptr};
+  // Held while a run starts or ends, and by a call from outside a run while it uses the
+  // form, so the form has one user at a time.
+  Lock lock_;
 };
 
 }  // namespace zortana::runtime

@@ -1,6 +1,7 @@
 #pragma once
 // The module host's object for one loaded module: its instance handle, its event
 // entry, and the count of live objects and server locks that DllCanUnloadNow reads.
+// Safe to use from any thread.
 
 #include <atomic>
 
@@ -14,12 +15,14 @@ class ModuleObject final : public IModuleHost {
   ModuleObject(InstanceHandle module_instance, dialog::EntryPoint event_entry)
       : instance_(module_instance), entry_(event_entry) {}
 
-  // The module object in the slot, made there on first use; null when the module
-  // exports no event entry "F-ZOR".
-  static ModuleObject* in_slot(InstanceHandle instance, IModuleHost** slot);
-  // Ends the module object in the slot and clears the slot. Objects never released so
-  // end with the runtime itself.
-  static void release(IModuleHost** slot);
+  // The module object in the slot, made there on first use, with one live object
+  // counted for the caller so that no other thread can end it meanwhile: the caller
+  // makes its own object and then calls object_gone once. Null (and nothing counted)
+  // when the module exports no event entry "F-ZOR".
+  static ModuleObject* claim(InstanceHandle instance, IModuleHost** slot);
+  // Ends the module object in the slot and clears the slot, unless an object is alive
+  // or a lock held (then false). Objects never released so end with the runtime itself.
+  static bool release_unused(IModuleHost** slot);
 
   InstanceHandle instance() const { return instance_; }
   dialog::EntryPoint entry() const { return entry_; }

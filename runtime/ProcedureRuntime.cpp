@@ -9,11 +9,6 @@ ProcedureRuntime& ProcedureRuntime::instance() {
   return runtime;
 }
 
-// Reports are kept in storage reserved up front, so a delivery does not allocate.
-ProcedureRuntime::ProcedureRuntime() {
-  reports_.reserve(4096);
-}
-
 std::uint8_t ProcedureRuntime::start(ControlBlock& block, std::int32_t later,
                                      const ProgramDescriptor& program,
                                      StaticAreaHeader& static_area, FrameHeader& frame) {
@@ -77,7 +72,7 @@ void ProcedureRuntime::raise(ControlBlock& /*block*/, std::int32_t code,
     if (d.program->names != nullptr) procedure = d.program->names->name_of(*d.frame, record);
   }
   const FailureReport report{record.position.number, procedure};
-  reports_.push_back(report);
+  reports_.add(report);
   record.failure_mark = 0;  // the report is made: later statements start unmarked
   if (observer_ != nullptr) observer_->on_report(report);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The procedure runtime: starts and ends deliveries, refuses a re-entered procedure,
-// binds the external record, and keeps every failure report. It never shows a window.
+// binds the external record, and keeps the failure reports. It never shows a window.
+// It serves the one modal run of the process (and the command-line tool's form), so it
+// takes no lock.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "runtime/ProcedureAbi.h"
 
@@ -14,6 +15,39 @@ namespace zortana::runtime {
 struct FailureReport {
   std::uint32_t statement;
   std::string_view procedure;
+};
+
+// The failure reports since they were last cleared, in order: the first kCapacity of
+// them. The storage is fixed, so a long-lived host or a countdown of any length never
+// grows it, and a delivery never allocates; observers are told of every report.
+class ReportList {
+ public:
+  static constexpr std::size_t kCapacity = 4096;
+
+  std::size_t size() const { return kept_; }
+  bool empty() const { return kept_ == 0; }
+  const FailureReport& operator[](std::size_t i) const { return reports_[i]; }
+  const FailureReport* begin() const { return reports_.data(); }
+  const FailureReport* end() const { return reports_.data() + kept_; }
+  // Reports made beyond the first kCapacity.
+  std::size_t not_kept() const { return not_kept_; }
+
+  void add(const FailureReport& report) {
+    if (kept_ < kCapacity) {
+      reports_[kept_++] = report;
+    } else {
+      ++not_kept_;
+    }
+  }
+  void clear() {
+    kept_ = 0;
+    not_kept_ = 0;
+  }
+
+ private:
+  std::array<FailureReport, kCapacity> reports_{};
+  std::size_t kept_ = 0;
+  std::size_t not_kept_ = 0;
 };
 
 // Told of what the runtime does, in order (the command-line trace listens here).
@@ -41,7 +75,7 @@ class ProcedureRuntime {
   // procedure's record of the innermost delivery.
   void mark_failure();
 
-  const std::vector<FailureReport>& reports() const { return reports_; }
+  const ReportList& reports() const { return reports_; }
   std::size_t guard_refusals() const { return guard_refusals_; }
   void clear_reports();
   void set_observer(RuntimeObserver* observer) { observer_ = observer; }
@@ -50,7 +84,7 @@ class ProcedureRuntime {
   FrameHeader* current_frame() const;
 
  private:
-  ProcedureRuntime();
+  ProcedureRuntime() = default;
 
   struct ActiveDelivery {
     FrameHeader* frame;
@@ -61,7 +95,7 @@ class ProcedureRuntime {
   std::array<ActiveDelivery, kMaxNesting> active_{};
   std::size_t depth_ = 0;
   std::size_t overflow_ = 0;  // deliveries nested deeper than kMaxNesting
-  std::vector<FailureReport> reports_;
+  ReportList reports_;
   std::size_t guard_refusals_ = 0;
   RuntimeObserver* observer_ = nullptr;
 };

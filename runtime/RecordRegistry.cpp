@@ -16,28 +16,34 @@ RecordRegistry::Entry* RecordRegistry::find(std::string_view name) {
 }
 
 RecordStatus RecordRegistry::share(std::string_view name, std::span<std::byte> storage) {
+  const Held held(lock_);
   if (Entry* e = find(name)) {
     if (e->storage.data() == storage.data() && e->storage.size() == storage.size()) {
       return RecordStatus::Ok;
     }
     return RecordStatus::AlreadyShared;
   }
-  entries_.push_back(Entry{std::string(name), storage, nullptr});
+  entries_.push_back(Entry{std::string(name), storage});
   return RecordStatus::Ok;
 }
 
 RecordBinding RecordRegistry::acquire(std::string_view name, std::size_t length) {
-  if (Entry* e = find(name)) {
-    if (e->storage.size() != length) return {nullptr, RecordStatus::LengthMismatch};
-    return {e->storage.data(), RecordStatus::Ok};
-  }
-  auto owned = std::make_unique<std::byte[]>(length);
-  std::span<std::byte> storage{owned.get(), length};
-  entries_.push_back(Entry{std::string(name), storage, std::move(owned)});
-  return {storage.data(), RecordStatus::Ok};
+  const Held held(lock_);
+  const Entry* e = find(name);
+  if (e == nullptr) return {nullptr, RecordStatus::NotShared};
+  if (e->storage.size() != length) return {nullptr, RecordStatus::LengthMismatch};
+  return {e->storage.data(), RecordStatus::Ok};
+}
+
+std::optional<std::size_t> RecordRegistry::shared_length(std::string_view name) {
+  const Held held(lock_);
+  const Entry* e = find(name);
+  if (e == nullptr) return std::nullopt;
+  return e->storage.size();
 }
 
 void RecordRegistry::withdraw(std::string_view name) {
+  const Held held(lock_);
   std::erase_if(entries_, [name](const Entry& e) { return e.name == name; });
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 // Process-wide registry of named external records: a host shares its own storage
-// under a name, or asks for storage of a name and length; the dialog binds by the
-// same name and length. A length that differs from the registered one is an error.
+// under a name; the dialog binds by the same name and length. A length that differs
+// from the shared one is an error, and so is a name nobody shared: the registry never
+// makes storage of its own, so a record is always the host's bytes. Safe to call from
+// any thread.
 
 #include <cstddef>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/Lock.h"
+
 namespace zortana::runtime {
 
-enum class RecordStatus { Ok, LengthMismatch, AlreadyShared };
+enum class RecordStatus { Ok, LengthMismatch, AlreadyShared, NotShared };
 
 struct RecordBinding {
   std::byte* address = nullptr;
@@ -26,8 +30,10 @@ class RecordRegistry {
   // Makes the host's storage the record of that name. A name already bound to other
   // storage is refused, so two sides never see different bytes under one name.
   RecordStatus share(std::string_view name, std::span<std::byte> storage);
-  // The storage of that name, created zero-filled on first request.
+  // The shared storage of that name, when it has that length.
   RecordBinding acquire(std::string_view name, std::size_t length);
+  // The length the name is shared with, if it is shared.
+  std::optional<std::size_t> shared_length(std::string_view name);
   // Forgets a shared name (the storage stays the host's).
   void withdraw(std::string_view name);
 
@@ -35,9 +41,10 @@ class RecordRegistry {
   struct Entry {
     std::string name;
     std::span<std::byte> storage;
-    std::unique_ptr<std::byte[]> owned;
   };
   Entry* find(std::string_view name);
+
+  Lock lock_;
   std::vector<Entry> entries_;
 };
 

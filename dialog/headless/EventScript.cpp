@@ -49,6 +49,13 @@ std::optional<ScriptEvent> parse_token(std::string_view t) {
 }  // namespace
 
 std::optional<EventScript> parse_event_script(std::string_view list, std::string* error) {
+  if (list.size() > kMaxScriptBytes) {
+    if (error != nullptr) {
+      *error = "the script has " + std::to_string(list.size()) + " bytes; at most " +
+               std::to_string(kMaxScriptBytes) + " (1 MiB) are accepted";
+    }
+    return std::nullopt;
+  }
   EventScript script;
   while (!list.empty()) {
     const auto comma = list.find(',');

@@ -5,6 +5,7 @@
 //   deliver:C:E    a raw delivery of control C and event E (decimal or 0x-hex, or a
 //                  control's design name), whatever the timer state
 //   open           open the form once more
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +24,11 @@ struct EventScript {
   std::vector<ScriptEvent> events;
 };
 
-// Parses a comma-separated list; on failure the error names the bad token.
+// The longest script accepted, in bytes: 1 MiB.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
+
+// Parses a comma-separated list of at most kMaxScriptBytes; on failure the error names
+// the bad token or the length.
 std::optional<EventScript> parse_event_script(std::string_view list, std::string* error);
 
 }  // namespace zortana::dialog

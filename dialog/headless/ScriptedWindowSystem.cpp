@@ -7,6 +7,10 @@ constexpr std::array<Control, 3> kButtons{Control::BT1, Control::BT2, Control::B
 
 }  // namespace
 
+bool ScriptedWindowSystem::timer_runs(const FormEvents& events) const {
+  return events.is_open() && (model_ == nullptr || model_->state(Control::TIMER).timer_enabled);
+}
+
 ModalEnd ScriptedWindowSystem::run(FormEvents& events) {
   closed_ = false;
   while (!closed_ && next_ < script_.events.size()) {
@@ -26,7 +30,9 @@ ModalEnd ScriptedWindowSystem::run(FormEvents& events) {
         break;
       }
       case ScriptEvent::Kind::Tick:
-        for (std::int32_t k = 0; k < e.a && !closed_; ++k) {
+        // A tick reaches the form only while it is open and TIMER runs, so the rest of
+        // a tick*K after the timer stopped is skipped at once rather than tried K times.
+        for (std::int32_t k = 0; k < e.a && !closed_ && timer_runs(events); ++k) {
           events.deliver(control_id(Control::TIMER), kEventTick);
         }
         break;

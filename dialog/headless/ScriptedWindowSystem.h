@@ -23,6 +23,9 @@ class ScriptedWindowSystem final : public WindowSystem {
   static ModalEnd play(FormRuntime& runtime, ScriptedWindowSystem& window);
 
  private:
+  // Whether a tick would be delivered now: the form is open and its TIMER runs.
+  bool timer_runs(const FormEvents& events) const;
+
   EventScript script_;
   std::size_t next_ = 0;
   const DialogModel* model_ = nullptr;

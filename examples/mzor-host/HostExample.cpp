@@ -71,8 +71,12 @@ int main(int argc, char** argv) {
   put_int(record, kDefaultButton, 2);
   put_int(record, kCountdown, 30);
   put_int(record, kIconIndex, 5);
-  ZorrtShareRecord(mzor::kRecordName, record.data(), record.size());
-  ZorrtUseEventScript(argc > 2 ? argv[2] : "click:2");
+  // Share the record before the first DoModal; without it DoModal answers false.
+  if (ZorrtShareRecord(mzor::kRecordName, record.data(), record.size()) != 0) {
+    std::fprintf(stderr, "the record could not be shared\n");
+    return 1;
+  }
+  if (ZorrtUseEventScript(argc > 2 ? argv[2] : "click:2") != 0) return 1;
 
   mzor::ClassFactory* factory = nullptr;
   mzor::MethodSet* form = nullptr;

@@ -5,11 +5,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dialog/headless/ScriptedWindowSystem.h"
 #include "runtime/FormSession.h"
+#include "runtime/Lock.h"
 #include "runtime/ModuleObject.h"
 
 namespace zortana::runtime {
@@ -18,8 +21,16 @@ namespace {
 using mzor::Guid;
 using mzor::Status;
 
-// Script for the modal runs of every form ("" when no host set one).
-std::string g_script;
+// Script for the modal runs of every form (none when no host set one), parsed once
+// when the host sets it. Any thread may set it while another opens a form.
+struct HostScript {
+  Lock lock;
+  std::optional<dialog::EventScript> script;
+};
+HostScript& host_script() {
+  static HostScript shared;
+  return shared;
+}
 
 // What every object of the module shares: its interface query, its reference count,
 // and its place among the module's live objects from its making to its end.
@@ -115,9 +126,10 @@ class Factory final : public CountedObject<Factory, mzor::ClassFactory> {
 Status class_object(InstanceHandle instance, IModuleHost** slot, const Guid& iid, void** out) {
   if (out == nullptr) return mzor::kPointer;
   *out = nullptr;
-  ModuleObject* module = ModuleObject::in_slot(instance, slot);
+  ModuleObject* module = ModuleObject::claim(instance, slot);
   if (module == nullptr) return mzor::kUnexpected;
   auto* factory = new Factory(*module);
+  module->object_gone();  // the factory counts itself now
   const Status status = factory->QueryInterface(iid, out);
   factory->Release();
   return status;
@@ -138,11 +150,10 @@ dialog::EntryPoint find_event_entry(InstanceHandle instance) {
 }
 
 std::unique_ptr<dialog::WindowSystem> make_module_window(InstanceHandle /*module*/) {
-  if (g_script.empty()) return nullptr;
-  std::string error;
-  auto script = dialog::parse_event_script(g_script, &error);
-  if (!script) return nullptr;
-  return std::make_unique<dialog::ScriptedWindowSystem>(std::move(*script));
+  HostScript& shared = host_script();
+  const Held held(shared.lock);
+  if (!shared.script) return nullptr;
+  return std::make_unique<dialog::ScriptedWindowSystem>(*shared.script);
 }
 
 HostStatus ModuleHost::sDllGetClassObject(InstanceHandle instance, IModuleHost** module,
@@ -165,11 +176,7 @@ HostStatus ModuleHost::sDllGetClassObjectByName(InstanceHandle instance, IModule
 }
 
 HostStatus ModuleHost::sDllCanUnloadNow(InstanceHandle /*instance*/, IModuleHost** module) {
-  if (module == nullptr || *module == nullptr) return mzor::kOk;
-  auto* object = dynamic_cast<ModuleObject*>(*module);
-  if (object != nullptr && object->in_use()) return mzor::kFalseStatus;
-  ModuleObject::release(module);
-  return mzor::kOk;
+  return ModuleObject::release_unused(module) ? mzor::kOk : mzor::kFalseStatus;
 }
 
 // There is no system registry here: registering succeeds and records nothing.
@@ -183,12 +190,19 @@ HostStatus ModuleHost::sDllUnregisterServer(InstanceHandle /*instance*/, IModule
 }  // namespace zortana::runtime
 
 extern "C" int ZorrtUseEventScript(const char* script) {
-  std::string error;
-  const std::string text = script != nullptr ? script : "";
-  if (!text.empty() && !zortana::dialog::parse_event_script(text, &error)) {
-    std::fprintf(stderr, "zorrt: event script refused: %s\n", error.c_str());
-    return -1;
+  using namespace zortana;
+  std::optional<dialog::EventScript> parsed;
+  const std::string_view text = script != nullptr ? script : "";
+  if (!text.empty()) {
+    std::string error;
+    parsed = dialog::parse_event_script(text, &error);
+    if (!parsed) {
+      std::fprintf(stderr, "zorrt: event script refused: %s\n", error.c_str());
+      return -1;
+    }
   }
-  zortana::runtime::g_script = text;
+  runtime::HostScript& shared = runtime::host_script();
+  const runtime::Held held(shared.lock);
+  shared.script = std::move(parsed);
   return 0;
 }

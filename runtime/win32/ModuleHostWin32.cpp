@@ -20,9 +20,10 @@ namespace {
 HostStatus class_object(InstanceHandle instance, IModuleHost** slot, REFIID iid, void** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  ModuleObject* module = ModuleObject::in_slot(instance, slot);
+  ModuleObject* module = ModuleObject::claim(instance, slot);
   if (module == nullptr) return E_UNEXPECTED;
   IClassFactory* factory = make_form_factory(*module);
+  module->object_gone();  // the factory, when made, counts itself now
   if (factory == nullptr) return E_OUTOFMEMORY;
   const HRESULT hr = factory->QueryInterface(iid, out);
   factory->Release();
@@ -72,11 +73,7 @@ HostStatus ModuleHost::sDllGetClassObjectByName(InstanceHandle instance, IModule
 }
 
 HostStatus ModuleHost::sDllCanUnloadNow(InstanceHandle /*instance*/, IModuleHost** module) {
-  if (module == nullptr || *module == nullptr) return S_OK;
-  auto* object = dynamic_cast<ModuleObject*>(*module);
-  if (object != nullptr && object->in_use()) return S_FALSE;
-  ModuleObject::release(module);
-  return S_OK;
+  return ModuleObject::release_unused(module) ? S_OK : S_FALSE;
 }
 
 HostStatus ModuleHost::sDllRegisterServer(InstanceHandle instance, IModuleHost** /*module*/) {

@@ -33,6 +33,7 @@ inline record::RecordBuffer& shared_record() {
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() : bytes(shared_record()), rec(bytes.data()), form(&events::entry) {
+    form.keep_log(true);
     bytes = record::blank_record();
     runtime::ProcedureRuntime::instance().clear_reports();
   }

@@ -21,15 +21,19 @@ TEST(RecordRegistry, SharesByNameAndLengthAndNeverOverlaps) {
   EXPECT_EQ(registry.acquire("T_HOST", 9).status, RecordStatus::LengthMismatch);
   EXPECT_EQ(registry.acquire("T_HOST", 9).address, nullptr);
 
-  // Storage asked for by name is created once, zero-filled, and found again.
-  const RecordBinding made = registry.acquire("T_MADE", 4);
-  ASSERT_NE(made.address, nullptr);
-  EXPECT_EQ(made.address[3], std::byte{0});
-  EXPECT_EQ(registry.acquire("T_MADE", 4).address, made.address);
+  // A name nobody shared is never bound, and asking for it makes nothing that would
+  // hold the name against the host's own storage later.
+  EXPECT_EQ(registry.acquire("T_MADE", 4).status, RecordStatus::NotShared);
+  EXPECT_EQ(registry.acquire("T_MADE", 4).address, nullptr);
+  EXPECT_EQ(registry.shared_length("T_MADE"), std::nullopt);
+  std::array<std::byte, 4> late{};
+  EXPECT_EQ(registry.share("T_MADE", late), RecordStatus::Ok);
+  EXPECT_EQ(registry.acquire("T_MADE", 4).address, late.data());
+  EXPECT_EQ(registry.shared_length("T_HOST"), 8u);
   registry.withdraw("T_HOST");
   registry.withdraw("T_MADE");
-  EXPECT_NE(registry.acquire("T_HOST", 9).address, host.data());
-  registry.withdraw("T_HOST");
+  EXPECT_EQ(registry.acquire("T_HOST", 8).status, RecordStatus::NotShared);
+  EXPECT_EQ(registry.shared_length("T_HOST"), std::nullopt);
 }
 
 }  // namespace

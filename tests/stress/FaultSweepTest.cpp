@@ -283,6 +283,7 @@ Outcome play(const Path& path, std::optional<std::size_t> refused) {
   bytes = prepared(path);
   runtime::ProcedureRuntime::instance().clear_reports();
   dialog::FormRuntime form(&NthRefusal::entry);
+  form.keep_log(true);
   NthRefusal seam(form, refused);
   form.do_modal();
   for (const Step& step : path.steps) {

@@ -8,6 +8,13 @@
 // CLSID_F_ZOR (or ask CfDllGetClassObjectByName for L"F-ZOR") and drive the form
 // through IDispatch. Elsewhere the same exports hand out objects with the COM-shaped
 // vtables declared below.
+//
+// Threads. The record services below and the module's objects (class objects, form
+// objects, their reference counts, DllCanUnloadNow) may be called from any thread at
+// any time. The dialog itself runs on the thread that calls DoModal, and one modal run
+// is open per process at a time: a DoModal from any thread while one is open returns
+// false at once, and Activate or Deactivate called from another thread than the one
+// running that form's dialog returns false and does not touch it.
 
 #include <cstddef>
 #include <cstdint>
@@ -98,9 +105,11 @@ class MethodSet : public Unknown {
   virtual Status Activate(VariantBool* result) = 0;
   // Closes an open form and ends its modal run; false when the form is not open.
   virtual Status Deactivate(VariantBool* result) = 0;
-  // Opens the form modally and returns when it has closed: true when the dialog
-  // closed itself (a button or the countdown), false when the window was closed
-  // without an answer or the form was already open.
+  // Opens the form modally on the calling thread and returns when it has closed: true
+  // when the dialog closed itself (a button or the countdown), false when the window
+  // was closed without an answer or the events ran out. False at once, with no window,
+  // when a modal run is open already in this process, or when no record WK_ZORTANA of
+  // kRecordLength bytes is shared (then with one line on standard error).
   virtual Status DoModal(VariantBool* result) = 0;
   // As DoModal; modal_style may be null (the optional argument left out).
   virtual Status DoModal2(const std::int32_t* modal_style, VariantBool* result) = 0;
@@ -122,15 +131,22 @@ using DllRegisterServerFn = Status (*)();
 
 extern "C" {
 // Makes the host's storage the exchange record of that name and length in this
-// process: the dialog binds the same bytes. Returns 0, or -1 for a null or empty
-// argument, -2 when the name is already shared with other storage.
+// process: the dialog binds the same bytes. Share WK_ZORTANA before the first DoModal;
+// the module binds it on its first delivery and keeps those bytes until it is unloaded,
+// so keep them alive and shared while the module is loaded. Returns
+//    0  shared (also when the same storage is shared again under the same name);
+//   -1  a null or empty name, null bytes or a length of 0;
+//   -2  the name is already shared with other storage;
+//   -3  the name is WK_ZORTANA and the length is not kRecordLength (575).
 int ZorrtShareRecord(const char* name, void* bytes, std::size_t length);
 // Withdraws a shared name (the storage stays the host's).
 void ZorrtWithdrawRecord(const char* name);
 #ifndef _WIN32
 // Off Windows the dialog has no window of its own: the next modal runs take their
 // events from this script (e.g. "click:2" or "tick*30"; see the headless backend).
-// Returns 0, or -1 with a message in the log when the script does not parse.
+// Ticks reach the form only while its countdown runs. A null or empty script means
+// none. Returns 0, or -1 with one line on standard error when the script does not
+// parse or is longer than 1 MiB (1,048,576 bytes); the script in use then stays.
 int ZorrtUseEventScript(const char* script);
 #endif
 }
