@@ -1,5 +1,7 @@
 #include "runtime/ProcedureRuntime.h"
 
+#include <algorithm>
+
 #include "runtime/RecordRegistry.h"
 
 namespace zortana::runtime {
@@ -14,6 +16,7 @@ std::uint8_t ProcedureRuntime::start(ControlBlock& block, std::int32_t later,
                                      StaticAreaHeader& static_area, FrameHeader& frame) {
   ++block.deliveries;
   ++block.depth;
+  refresh_binding(static_area);
   if (depth_ < kMaxNesting) {
     active_[depth_++] = ActiveDelivery{&frame, &program, &static_area};
   } else {
@@ -58,8 +61,24 @@ std::int32_t ProcedureRuntime::bind_external(ControlBlock& /*block*/,
     if (observer_ != nullptr) observer_->on_bind_failed(descriptor.name_view(), descriptor.length);
     return kStatusRefused;
   }
-  active_[depth_ - 1].static_area->record_address = binding.address;
+  StaticAreaHeader* static_area = active_[depth_ - 1].static_area;
+  static_area->record_address = binding.address;
+  const std::string_view name = descriptor.name_view();
+  binding_ = Binding{};
+  if (name.size() <= binding_.name.size()) {
+    binding_.static_area = static_area;
+    std::copy(name.begin(), name.end(), binding_.name.begin());
+    binding_.name_length = name.size();
+    binding_.length = descriptor.length;
+  }
   return kStatusOk;
+}
+
+void ProcedureRuntime::refresh_binding(StaticAreaHeader& static_area) {
+  // A module loaded afresh binds on its own first delivery.
+  if (binding_.static_area != &static_area || static_area.initialised_mark == 0) return;
+  const std::string_view name{binding_.name.data(), binding_.name_length};
+  static_area.record_address = RecordRegistry::instance().acquire(name, binding_.length).address;
 }
 
 void ProcedureRuntime::raise(ControlBlock& /*block*/, std::int32_t code,

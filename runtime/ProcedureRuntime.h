@@ -98,6 +98,18 @@ class ProcedureRuntime {
   ReportList reports_;
   std::size_t guard_refusals_ = 0;
   RuntimeObserver* observer_ = nullptr;
+
+  // The record binding this runtime made, kept true while the module stays loaded: a
+  // record that the host withdrew (and perhaps shared anew elsewhere) is bound anew at
+  // the next delivery, so nothing is ever written through storage the host took back.
+  void refresh_binding(StaticAreaHeader& static_area);
+  struct Binding {
+    StaticAreaHeader* static_area = nullptr;
+    std::array<char, 32> name{};
+    std::size_t name_length = 0;
+    std::size_t length = 0;
+  };
+  Binding binding_;
 };
 
 }  // namespace zortana::runtime

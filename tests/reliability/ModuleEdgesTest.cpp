@@ -417,3 +417,23 @@ TEST_F(ModuleEdges, EventScriptOverOneMebibyteIsRefusedAndTheLastOneStays) {
 }
 
 }  // namespace
+
+TEST_F(ModuleEdges, ARecordSharedAnewAfterAWithdrawalIsTheOneAnswered) {
+  // The first opening binds the record; the host then takes it back (and uses those bytes
+  // for something else) and shares other storage while the module stays loaded. The
+  // answer goes to the new storage only.
+  ASSERT_EQ(ZorrtUseEventScript("click:1"), 0);
+  ASSERT_EQ(ZorrtShareRecord(mzor::kRecordName, record.data(), record.size()), 0);
+  ASSERT_EQ(do_modal(), mzor::kTrue);
+  ASSERT_EQ(ExchangeRecord(record.data()).integer(Field::ANSWER_BUTTON), 1);
+  ZorrtWithdrawRecord(mzor::kRecordName);
+
+  record.fill(std::byte{0x5a});
+  const auto taken_back = record;
+  auto fresh = zortana::record::blank_record();
+  ASSERT_EQ(ZorrtShareRecord(mzor::kRecordName, fresh.data(), fresh.size()), 0);
+  EXPECT_EQ(do_modal(), mzor::kTrue);
+  EXPECT_EQ(ExchangeRecord(fresh.data()).integer(Field::ANSWER_BUTTON), 1);
+  EXPECT_EQ(record, taken_back);
+  ZorrtWithdrawRecord(mzor::kRecordName);
+}

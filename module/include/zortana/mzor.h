@@ -131,15 +131,16 @@ using DllRegisterServerFn = Status (*)();
 
 extern "C" {
 // Makes the host's storage the exchange record of that name and length in this
-// process: the dialog binds the same bytes. Share WK_ZORTANA before the first DoModal;
-// the module binds it on its first delivery and keeps those bytes until it is unloaded,
-// so keep them alive and shared while the module is loaded. Returns
+// process: the dialog binds the same bytes. Share WK_ZORTANA before DoModal and keep the
+// bytes alive while a modal run is open; withdrawn (and perhaps shared anew with other
+// storage) between runs, the record is bound anew at the next delivery, so the dialog
+// never writes to bytes the host took back. Returns
 //    0  shared (also when the same storage is shared again under the same name);
 //   -1  a null or empty name, null bytes or a length of 0;
 //   -2  the name is already shared with other storage;
 //   -3  the name is WK_ZORTANA and the length is not kRecordLength (575).
 int ZorrtShareRecord(const char* name, void* bytes, std::size_t length);
-// Withdraws a shared name (the storage stays the host's).
+// Withdraws a shared name (the storage stays the host's and the dialog stops using it).
 void ZorrtWithdrawRecord(const char* name);
 #ifndef _WIN32
 // Off Windows the dialog has no window of its own: the next modal runs take their
