@@ -56,7 +56,7 @@ TEST_F(DispatchTest, OnlyTheRoutedCombinationsRunAProcedure) {
   EXPECT_TRUE(reported().empty());
 }
 
-TEST_F(DispatchTest, FirstDeliveryBindsWhateverItsEventAndLaterOnesDoNot) {
+TEST_F(DispatchTest, FirstDeliveryBindsWhateverItsEventAndAWithdrawnRecordIsLeftAlone) {
   events::reload_static_area();
   EXPECT_EQ(events::static_area().header.record_address, nullptr);
   set(Field::COUNTDOWN_SECONDS, 0);
@@ -65,13 +65,21 @@ TEST_F(DispatchTest, FirstDeliveryBindsWhateverItsEventAndLaterOnesDoNot) {
   EXPECT_EQ(events::static_area().header.record_address, bytes.data());
   EXPECT_EQ(rec.unsigned_integer(Field::ANSWER_TIMEOUT), 1);  // the tick ran on the bound record
 
-  // A second delivery does not bind again, even when the name now names other storage.
+  // The host takes its record back and shares other storage: later deliveries write
+  // there, never into the bytes it took back.
   record::RecordBuffer other = record::blank_record();
   runtime::RecordRegistry::instance().withdraw(record::kRecordName);
   runtime::RecordRegistry::instance().share(record::kRecordName, other);
   stub.deliver(dialog::control_id(Control::BT2), dialog::kEventClick);
-  EXPECT_EQ(get(Field::ANSWER_BUTTON), 2);
-  EXPECT_EQ(record::ExchangeRecord(other.data()).integer(Field::ANSWER_BUTTON), 0);
+  EXPECT_EQ(get(Field::ANSWER_BUTTON), 0);
+  EXPECT_EQ(record::ExchangeRecord(other.data()).integer(Field::ANSWER_BUTTON), 2);
+
+  // Withdrawn and not shared again: nothing runs, nothing is written.
+  runtime::RecordRegistry::instance().withdraw(record::kRecordName);
+  const auto before = other;
+  stub.deliver(dialog::control_id(Control::BT1), dialog::kEventClick);
+  EXPECT_EQ(events::static_area().header.record_address, nullptr);
+  EXPECT_EQ(other, before);
 }
 
 TEST_F(DispatchTest, RecordOfAnotherLengthIsNeverBound) {
