@@ -27,23 +27,13 @@ WAIT = 20  # seconds any one wait may take before the case fails
 UNAVAILABLE = 69
 NOBODY = "zortana: --backend qt: the display connection was lost; nobody answered"
 
-failures = []
+from edge_checks import check, failures  # noqa: E402
+import edge_checks  # noqa: E402
 servers = []  # the Xvfb processes this test started, ended at exit
 
 
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
 def wait_until(condition, limit=WAIT):
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.02)
-    return False
+    return edge_checks.wait_until(condition, limit)
 
 
 def base_env(**changes):

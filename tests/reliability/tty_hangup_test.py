@@ -30,22 +30,12 @@ WAIT = 10  # seconds any one wait may take before the case fails
 CPU_LIMIT = 0.5
 ANSWER_FIELDS = slice(569, 575)  # ANSWER_BUTTON, ANSWER_CHECK, ANSWER_TIMEOUT
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
+from edge_checks import check, failures  # noqa: E402
+import edge_checks  # noqa: E402
 
 
 def wait_until(condition, limit=WAIT):
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.02)
-    return False
+    return edge_checks.wait_until(condition, limit)
 
 
 def tmux(*args):
