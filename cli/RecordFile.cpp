@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/CliError.h"
+#include "cli/PrintableText.h"
 #include "cli/ReplaceRule.h"
 #include "cli/StopSignals.h"
 #include "cli/SymlinkRule.h"
@@ -213,10 +214,9 @@ void AtomicFile::commit(const void* data, std::size_t size) {
   if (dir >= 0) {
     if (::fsync(dir) != 0 && errno != EINVAL && errno != EROFS) {
       // The record is already in place and the answer stands; only its durability is unsure.
-      std::fprintf(stderr,
-                   "zortana: warning: '%s' was written, but its folder could not be "
-                   "flushed to disk: %s\n",
-                   shown_.c_str(), system_error().c_str());
+      print_message(
+          "warning: '" + shown_ +
+          "' was written, but its folder could not be flushed to disk: " + system_error());
     }
     ::close(dir);
   }
