@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -326,7 +327,7 @@ TEST_F(QtWindowTest, TextsShowAsWrittenNeverAsMarkup) {
   set_text(Field::LINE_3, "\x80 \x8A \x9F \xF1");
   set_text(Field::TIP_BT1, "<i>tip</i>");
   set_text(Field::CUSTOM_CAPTION_2, "R&&D");
-  std::string title, line1, line2, line3, caption, tip;
+  std::string title, line1, line2, line3, caption, tip, described;
   bool plain = false;
   int ink_right = 0;
   run([&](QWidget& w) {
@@ -338,6 +339,7 @@ TEST_F(QtWindowTest, TextsShowAsWrittenNeverAsMarkup) {
     plain = l1->textFormat() == Qt::PlainText;
     caption = child<QAbstractButton>(w, "BT1")->text().toStdString();
     tip = child(w, "BT1")->toolTip().toStdString();
+    described = child(w, "BT1")->accessibleDescription().toStdString();
     const QImage band = l1->grab().toImage();
     for (int y = 0; y < band.height(); ++y) {
       for (int x = 0; x < band.width(); ++x) {
@@ -354,7 +356,11 @@ TEST_F(QtWindowTest, TextsShowAsWrittenNeverAsMarkup) {
   EXPECT_TRUE(plain);
   EXPECT_GT(ink_right, 30);  // eight characters of ink, not one bold "x"
   EXPECT_EQ(caption, "R&&D");
-  EXPECT_NE(tip.find("&lt;i&gt;tip&lt;/i&gt;"), std::string::npos) << tip;
+  // A word joiner after "<" keeps Qt from reading the tip as markup; the screen
+  // reader gets the tip as written.
+  EXPECT_EQ(tip, "<\u2060i>tip<\u2060/i>");
+  EXPECT_FALSE(Qt::mightBeRichText(QString::fromStdString(tip)));
+  EXPECT_EQ(described, "<i>tip</i>");
 }
 
 TEST_F(QtWindowTest, GeometryAndColoursFollowTheDesign) {
