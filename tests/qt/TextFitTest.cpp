@@ -96,7 +96,6 @@ TEST(DesignFont, CheckCaptionsAndButtonCaptionsFitTheirControls) {
     const char* caption;
     Font font;
     int room;    // 0: the check box's room
-    int pixels;  // the size it shows in
   };
   const int button = design(Control::BT1).width - 8;  // clear of the focus rectangle
   const Case cases[] = {
