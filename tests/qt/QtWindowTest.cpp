@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QTest>
@@ -478,6 +480,121 @@ TEST_F(QtWindowTest, UnreadablePictureIsRefusedAndTheOpeningGoesOn) {
     EXPECT_EQ(reported(), c.reports) << "icon " << c.icon;
     EXPECT_EQ(has_picture, c.shown) << "icon " << c.icon;
     EXPECT_EQ(get(Field::ANSWER_BUTTON), 1) << "icon " << c.icon;
+  }
+}
+
+// Rightmost column of the widget's grab where the text colour is (design pixels).
+int ink_right(QWidget* w, bool light_ink) {
+  const QImage image = w->grab().toImage();
+  int right = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const int l = image.pixelColor(x, y).lightness();
+      if (light_ink ? l > 200 : l < 60) right = std::max(right, x);
+    }
+  }
+  return int(right / image.devicePixelRatio());
+}
+
+TEST_F(QtWindowTest, FullLengthLinesShowWholeInsideTheirBoxes) {
+  struct Line {
+    Field field;
+    const char* name;
+    const char* text;  // Windows-1252, 50 characters
+  };
+  const Line lines[] = {
+      {Field::LINE_1, "TEXTO1",
+       "Nombre: Mar\xED"
+       "a G\xF3mez Mu\xF1oz. DNI: 12345678-Z, Madrid"},
+      {Field::LINE_2, "TEXTO2",
+       "Nombre: Mar\xED"
+       "a G\xF3mez Mu\xF1oz. DNI: 12345678-Z, Madrid"},
+      {Field::LINE_3, "TEXTO3",
+       "\xBF"
+       "Desea guardar los cambios realizados en el archiv"},
+      {Field::LINE_4, "TEXTO4", "M\xF3vil: +34 912 345 678 \x97 Correo: mmartinez@empresa"},
+  };
+  set(Field::BUTTON_SET, 3);
+  for (const Line& l : lines) set_text(l.field, l.text);
+  set_text(Field::CHECK_CAPTION, "Recordar mi decisi\xF3n");
+  set_text(Field::CUSTOM_CAPTION_1, "Guardar to");
+  set_text(Field::CUSTOM_CAPTION_2, "&Reintenta");
+  set_text(Field::CUSTOM_CAPTION_3, "MMMMMMMMMM");
+  struct Seen {
+    std::string name;
+    int ink, width;
+    std::string tip;
+  };
+  std::vector<Seen> seen;
+  std::string cut_tip, cut_description;
+  run([&](QWidget& w) {
+    for (const Line& l : lines) {
+      QWidget* label = child(w, l.name);
+      seen.push_back({l.name, ink_right(label, l.field == Field::LINE_1), label->width(),
+                      label->toolTip().toStdString()});
+    }
+    cut_tip = child(w, "BT3")->toolTip().toStdString();
+    cut_description = child(w, "BT3")->accessibleDescription().toStdString();
+    for (const char* name : {"BT1", "BT2", "CHECK1"}) {
+      seen.push_back({name, 0, 0, child(w, name)->toolTip().toStdString()});
+    }
+    QTest::keyClick(&w, Qt::Key_Escape);
+  });
+  for (const Seen& s : seen) {
+    // Nothing was cut, so nothing went to the tooltip.
+    EXPECT_EQ(s.tip, "") << s.name;
+    if (s.width == 0) continue;
+    // The last character's ink ends inside the box, clear of its edge, and the line
+    // was not shrunk to a fraction of it.
+    EXPECT_LT(s.ink, s.width - 1) << s.name;
+    EXPECT_GT(s.ink, s.width * 7 / 10) << s.name;
+  }
+  // Ten capital Ms do not fit a button even at the smallest size: cut, and whole in the tip.
+  EXPECT_EQ(cut_tip, "MMMMMMMMMM");
+  EXPECT_EQ(cut_description, "MMMMMMMMMM");
+}
+
+TEST_F(QtWindowTest, TipsShowOnOneLineAsPlainText) {
+  const char* const tips[] = {
+      "Guarda el documento y cierra la ventana del editor",
+      "<b>Negrita</b> no: se lee tal como est\xE1 escrito",
+  };
+  for (const char* tip : tips) {
+    bytes = record::blank_record();
+    set(Field::BUTTON_SET, 0);
+    set_text(Field::TIP_BT1, tip);
+    bool shown = false, wraps = true, plain = false;
+    int height = 0, width = 0, needed = 0, line = 0;
+    run([&](QWidget& w) {
+      QWidget* button = child(w, "BT1");
+      const QPoint at = button->rect().center();
+      QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+      QCoreApplication::sendEvent(button, &help);
+      QLabel* label = nullptr;
+      shown = QTest::qWaitFor(
+          [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+              if (top->objectName() == "qtooltip_label" && top->isVisible())
+                label = qobject_cast<QLabel*>(top);
+            }
+            return label != nullptr;
+          },
+          5000);
+      if (label != nullptr) {
+        wraps = label->wordWrap();
+        plain = !Qt::mightBeRichText(label->text());
+        height = label->contentsRect().height();
+        width = label->contentsRect().width();
+        needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        line = QFontMetrics(label->font()).lineSpacing();
+      }
+      QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(shown) << tip;
+    EXPECT_FALSE(wraps) << tip;
+    EXPECT_TRUE(plain) << tip;
+    EXPECT_LT(height, 2 * line) << tip;  // one line
+    EXPECT_GE(width, needed) << tip;
   }
 }
 
