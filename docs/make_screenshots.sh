@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Makes docs/screenshots/*.png: three typical dialogs of the built zortana in a real
-# Qt window, on an Xvfb of its own (display :91) with openbox drawing the title bars.
+# Qt window, on an Xvfb of its own (display :91, or $ZORTANA_SHOT_DISPLAY) with openbox
+# drawing the title bars. Message lines are full length (50 characters): they show whole.
 #   docs/make_screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 zortana=$(realpath "${1:-$root/build}")/cli/zortana
 out=$root/docs/screenshots
-display=:91
+display=${ZORTANA_SHOT_DISPLAY:-:91}
 [ -x "$zortana" ] || { echo "no $zortana: build first (scripts/build.sh)" >&2; exit 1; }
 mkdir -p "$out"
 
@@ -54,13 +55,19 @@ shot() {
 }
 
 shot three-buttons 0.5 --title "Guardar cambios" \
-  --line1 "El documento tiene cambios sin guardar." \
-  --line2 "¿Desea guardarlos antes de cerrar?" --line3 "Si no los guarda, se perderán." \
+  --line1 "El documento «informe-anual.docx» tiene 3 cambios." \
+  --line2 "¿Desea guardar los cambios realizados en el archiv" \
+  --line3 "Si no los guarda, se perderán todos desde las 18:4" \
+  --line4 "Última copia: María Gómez Muñoz, el 12 de diciembr" \
   --buttons yesnocancel --default 1 --icon warning
 shot countdown-check 2.2 --title "Copia de seguridad" \
-  --line1 "La copia de seguridad ha terminado." --line2 "Se han copiado 1.204 archivos." \
-  --line3 "El equipo se apagará al acabar la cuenta." \
-  --buttons okcancel --default 1 --icon info --countdown 12 --check "No volver a mostrar"
+  --line1 "La copia de seguridad de «Documentos» ha terminado" \
+  --line2 "Se han copiado 1.204 archivos (3,2 GB) sin errores" \
+  --line3 "El equipo se apagará al acabar la cuenta atrás. Gu" \
+  --line4 "Nombre: María Gómez Muñoz. DNI: 12345678-Z, Madrid" \
+  --buttons okcancel --default 1 --icon info --countdown 12 --check "Recordar mi decisión"
 shot custom-captions 0.5 --title "Archivo existente" \
-  --line1 "Ya existe «informe.txt» en la carpeta." --line2 "¿Qué desea hacer con el archivo nuevo?" \
-  --buttons yesnocancel --labels "&Sustituir,&Conservar,&Omitir" --default 2 --icon help
+  --line1 "Ya existe «informe2.txt» en la carpeta de destino." \
+  --line2 "¿Qué desea hacer con el archivo nuevo que ha copia" \
+  --line3 "Móvil: +34 912 345 678 — Correo: mmartinez@empresa" \
+  --buttons yesnocancel --labels "&Sustituir,&Conservar,&Reintenta" --default 2 --icon help

@@ -14,38 +14,21 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTextDocument>
+#include <QStylePainter>
+#include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "dialog/PicturePath.h"
+#include "dialog/qt/DesignFont.h"
 #include "dialog/qt/ShownText.h"
+#include "dialog/qt/TextFit.h"
+#include "dialog/qt/TipText.h"
 #include "dialog/qt/WindowPlacement.h"
-#include "record/Cp1252.h"
 
 namespace zortana::dialog {
 namespace {
-
-// "Segoe UI" first; where it is missing, the closest sans-serif families, then
-// whatever fontconfig gives for sans-serif.
-const QStringList& font_families() {
-  static const QStringList families{"Segoe UI",  "Selawik",         "Open Sans",
-                                    "Noto Sans", "Liberation Sans", "DejaVu Sans"};
-  return families;
-}
-
-// Design fonts are in points at 96 dots per inch; Qt scales logical pixels for the
-// screen's device pixel ratio.
-QFont font_of(const Font& f) {
-  QFont font;
-  font.setFamilies(font_families());
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(static_cast<int>(std::lround(f.points * 96.0 / 72.0)));
-  font.setBold(f.bold);
-  return font;
-}
 
 struct SystemColourRow {
   unsigned index;  // the low byte of a system colour value
@@ -82,12 +65,6 @@ QString literal_title(QString text) {
   return text.replace("[*]", "[*][*]");
 }
 
-// Tips are rich text to QToolTip whenever they look like markup; escaped into a
-// paragraph that keeps spaces, they show as written.
-QString literal_tip(const QString& text) {
-  return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
-}
-
 QRect design_rect(Control c) {
   const ControlDesign& d = design(c);
   return {d.left, d.top, d.width, d.height};
@@ -109,6 +86,10 @@ QRect label_rect(Control c, const QFont& font) {
 class FlatButton final : public QPushButton {
  public:
   explicit FlatButton(QWidget* parent) : QPushButton(parent) { setAttribute(Qt::WA_Hover); }
+  // The caption as drawn: clear of the focus rectangle on both sides.
+  FittedLine fitted() const {
+    return fit_line(text(), font(), width() - 2 * kTextMargin, Qt::TextShowMnemonic);
+  }
   void set_colours(QColor fore, QColor back) {
     fore_ = fore;
     back_ = back;
@@ -137,8 +118,10 @@ class FlatButton final : public QPushButton {
     flags |= style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) != 0
                  ? Qt::TextShowMnemonic
                  : Qt::TextHideMnemonic;
+    const FittedLine fit = fitted();
     p.setPen(fore_);
-    p.drawText(rect(), flags, text());
+    p.setFont(fit.font);
+    p.drawText(rect(), flags, fit.text);
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -149,17 +132,57 @@ class FlatButton final : public QPushButton {
   }
 
  private:
+  static constexpr int kTextMargin = 4;
   QColor fore_{Qt::white};
   QColor back_{Qt::darkGray};
 };
 
 // A check box that answers to a click anywhere in its rectangle, not only on its text.
+// Its caption is fitted into the room beside the box.
 class WideCheckBox final : public QCheckBox {
  public:
   using QCheckBox::QCheckBox;
+  FittedLine fitted() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+    return fit_line(text(), font(), room.width(), Qt::TextShowMnemonic);
+  }
 
  protected:
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const FittedLine fit = fitted();
+    option.text = fit.text;
+    option.fontMetrics = QFontMetrics(fit.font);
+    p.setFont(fit.font);
+    p.drawControl(QStyle::CE_CheckBox, option);
+  }
+};
+
+// A message line whose text is fitted into its box; text() stays the whole line.
+class FitLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  FittedLine fitted() const { return fit_line(text(), font(), contentsRect().width(), 0); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    const FittedLine fit = fitted();
+    if (fit.whole && fit.font == font()) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    p.setFont(fit.font);
+    style()->drawItemText(&p, contentsRect(),
+                          int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                          isEnabled(), fit.text, foregroundRole());
+  }
 };
 
 }  // namespace
@@ -200,10 +223,12 @@ class DialogWindow::Form final : public QWidget {
   void set_caption(Control c, const std::string& caption);
   void set_fore(Control c, Colour colour);
   bool set_picture(const std::string& relative);
+  void refresh_tip(Control c);
 
   std::filesystem::path base_;
   WindowHandlers handlers_;
   std::array<QWidget*, kControlCount> widgets_{};
+  std::array<QString, kControlCount> tips_{};  // the record tips, as shown
   bool quiet_ = false;
 };
 
@@ -218,7 +243,7 @@ void DialogWindow::Form::build(const DialogModel& model) {
   palette.setColor(QPalette::WindowText, colour_of(form.fore, palette));
   setPalette(palette);
   setAutoFillBackground(true);
-  setFont(font_of(form.font));
+  setFont(design_font(form.font));
   for (const ControlDesign& d : kFormDesign) {
     if (d.kind != ControlKind::Form) make_control(d, model);
   }
@@ -247,7 +272,7 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
       break;
     }
     case ControlKind::Label: {
-      auto* label = new QLabel(this);
+      auto* label = new FitLabel(this);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(d.border ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
       if (d.back != kTransparent) {
@@ -288,7 +313,7 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
       return;  // the timer is not drawn; the form is this widget
   }
   w->setObjectName(QString::fromLatin1(d.name.data(), qsizetype(d.name.size())));
-  w->setFont(font_of(d.font));
+  w->setFont(design_font(d.font));
   w->setGeometry(d.kind == ControlKind::Label && !d.border ? label_rect(d.control, w->font())
                                                            : design_rect(d.control));
   if (!d.tab_stop) w->setFocusPolicy(Qt::NoFocus);
@@ -311,8 +336,37 @@ void DialogWindow::Form::set_caption(Control c, const std::string& caption) {
       static_cast<QAbstractButton*>(widget(c))->setText(text);
       break;
     default:
-      break;
+      return;
   }
+  refresh_tip(c);
+}
+
+// The tooltip is the record tip, after the whole caption where the control cuts it.
+void DialogWindow::Form::refresh_tip(Control c) {
+  QWidget* w = widget(c);
+  QString caption;
+  bool cut = false;
+  switch (design(c).kind) {
+    case ControlKind::Label:
+      caption = static_cast<FitLabel*>(w)->text();
+      cut = !static_cast<FitLabel*>(w)->fitted().whole;
+      break;
+    case ControlKind::PushButton:
+      caption = static_cast<FlatButton*>(w)->text();
+      cut = !static_cast<FlatButton*>(w)->fitted().whole;
+      break;
+    case ControlKind::CheckBox:
+      caption = static_cast<WideCheckBox*>(w)->text();
+      cut = !static_cast<WideCheckBox*>(w)->fitted().whole;
+      break;
+    default:
+      return;
+  }
+  const QString plain = plain_tip(caption, cut, tips_[index_of(c)]);
+  // A tip as wide as the screen less a margin on each side still shows on one line.
+  const int screen_width = w->screen()->availableGeometry().width() - 16;
+  w->setToolTip(tooltip_text(plain, QToolTip::font(), screen_width));
+  w->setAccessibleDescription(plain);
 }
 
 void DialogWindow::Form::set_fore(Control c, Colour colour) {
@@ -364,7 +418,8 @@ bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& mod
       w->setFocus(Qt::OtherFocusReason);
       break;
     case Operation::TipText:
-      w->setToolTip(literal_tip(QString::fromStdString(record::cp1252_to_utf8(s.tip))));
+      tips_[index_of(op.control)] = shown_text(s.tip);
+      refresh_tip(op.control);
       break;
     case Operation::PictureFile:
       return set_picture(s.picture);

@@ -8,9 +8,12 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -326,7 +329,7 @@ TEST_F(QtWindowTest, TextsShowAsWrittenNeverAsMarkup) {
   set_text(Field::LINE_3, "\x80 \x8A \x9F \xF1");
   set_text(Field::TIP_BT1, "<i>tip</i>");
   set_text(Field::CUSTOM_CAPTION_2, "R&&D");
-  std::string title, line1, line2, line3, caption, tip;
+  std::string title, line1, line2, line3, caption, tip, described;
   bool plain = false;
   int ink_right = 0;
   run([&](QWidget& w) {
@@ -338,6 +341,7 @@ TEST_F(QtWindowTest, TextsShowAsWrittenNeverAsMarkup) {
     plain = l1->textFormat() == Qt::PlainText;
     caption = child<QAbstractButton>(w, "BT1")->text().toStdString();
     tip = child(w, "BT1")->toolTip().toStdString();
+    described = child(w, "BT1")->accessibleDescription().toStdString();
     const QImage band = l1->grab().toImage();
     for (int y = 0; y < band.height(); ++y) {
       for (int x = 0; x < band.width(); ++x) {
@@ -354,7 +358,11 @@ TEST_F(QtWindowTest, TextsShowAsWrittenNeverAsMarkup) {
   EXPECT_TRUE(plain);
   EXPECT_GT(ink_right, 30);  // eight characters of ink, not one bold "x"
   EXPECT_EQ(caption, "R&&D");
-  EXPECT_NE(tip.find("&lt;i&gt;tip&lt;/i&gt;"), std::string::npos) << tip;
+  // A word joiner after "<" keeps Qt from reading the tip as markup; the screen
+  // reader gets the tip as written.
+  EXPECT_EQ(tip, "<\u2060i>tip<\u2060/i>");
+  EXPECT_FALSE(Qt::mightBeRichText(QString::fromStdString(tip)));
+  EXPECT_EQ(described, "<i>tip</i>");
 }
 
 TEST_F(QtWindowTest, GeometryAndColoursFollowTheDesign) {
@@ -472,6 +480,121 @@ TEST_F(QtWindowTest, UnreadablePictureIsRefusedAndTheOpeningGoesOn) {
     EXPECT_EQ(reported(), c.reports) << "icon " << c.icon;
     EXPECT_EQ(has_picture, c.shown) << "icon " << c.icon;
     EXPECT_EQ(get(Field::ANSWER_BUTTON), 1) << "icon " << c.icon;
+  }
+}
+
+// Rightmost column of the widget's grab where the text colour is (design pixels).
+int ink_right(QWidget* w, bool light_ink) {
+  const QImage image = w->grab().toImage();
+  int right = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const int l = image.pixelColor(x, y).lightness();
+      if (light_ink ? l > 200 : l < 60) right = std::max(right, x);
+    }
+  }
+  return int(right / image.devicePixelRatio());
+}
+
+TEST_F(QtWindowTest, FullLengthLinesShowWholeInsideTheirBoxes) {
+  struct Line {
+    Field field;
+    const char* name;
+    const char* text;  // Windows-1252, 50 characters
+  };
+  const Line lines[] = {
+      {Field::LINE_1, "TEXTO1",
+       "Nombre: Mar\xED"
+       "a G\xF3mez Mu\xF1oz. DNI: 12345678-Z, Madrid"},
+      {Field::LINE_2, "TEXTO2",
+       "Nombre: Mar\xED"
+       "a G\xF3mez Mu\xF1oz. DNI: 12345678-Z, Madrid"},
+      {Field::LINE_3, "TEXTO3",
+       "\xBF"
+       "Desea guardar los cambios realizados en el archiv"},
+      {Field::LINE_4, "TEXTO4", "M\xF3vil: +34 912 345 678 \x97 Correo: mmartinez@empresa"},
+  };
+  set(Field::BUTTON_SET, 3);
+  for (const Line& l : lines) set_text(l.field, l.text);
+  set_text(Field::CHECK_CAPTION, "Recordar mi decisi\xF3n");
+  set_text(Field::CUSTOM_CAPTION_1, "Guardar to");
+  set_text(Field::CUSTOM_CAPTION_2, "&Reintenta");
+  set_text(Field::CUSTOM_CAPTION_3, "MMMMMMMMMM");
+  struct Seen {
+    std::string name;
+    int ink, width;
+    std::string tip;
+  };
+  std::vector<Seen> seen;
+  std::string cut_tip, cut_description;
+  run([&](QWidget& w) {
+    for (const Line& l : lines) {
+      QWidget* label = child(w, l.name);
+      seen.push_back({l.name, ink_right(label, l.field == Field::LINE_1), label->width(),
+                      label->toolTip().toStdString()});
+    }
+    cut_tip = child(w, "BT3")->toolTip().toStdString();
+    cut_description = child(w, "BT3")->accessibleDescription().toStdString();
+    for (const char* name : {"BT1", "BT2", "CHECK1"}) {
+      seen.push_back({name, 0, 0, child(w, name)->toolTip().toStdString()});
+    }
+    QTest::keyClick(&w, Qt::Key_Escape);
+  });
+  for (const Seen& s : seen) {
+    // Nothing was cut, so nothing went to the tooltip.
+    EXPECT_EQ(s.tip, "") << s.name;
+    if (s.width == 0) continue;
+    // The last character's ink ends inside the box, clear of its edge, and the line
+    // was not shrunk to a fraction of it.
+    EXPECT_LT(s.ink, s.width - 1) << s.name;
+    EXPECT_GT(s.ink, s.width * 7 / 10) << s.name;
+  }
+  // Ten capital Ms do not fit a button even at the smallest size: cut, and whole in the tip.
+  EXPECT_EQ(cut_tip, "MMMMMMMMMM");
+  EXPECT_EQ(cut_description, "MMMMMMMMMM");
+}
+
+TEST_F(QtWindowTest, TipsShowOnOneLineAsPlainText) {
+  const char* const tips[] = {
+      "Guarda el documento y cierra la ventana del editor",
+      "<b>Negrita</b> no: se lee tal como est\xE1 escrito",
+  };
+  for (const char* tip : tips) {
+    bytes = record::blank_record();
+    set(Field::BUTTON_SET, 0);
+    set_text(Field::TIP_BT1, tip);
+    bool shown = false, wraps = true, plain = false;
+    int height = 0, width = 0, needed = 0, line = 0;
+    run([&](QWidget& w) {
+      QWidget* button = child(w, "BT1");
+      const QPoint at = button->rect().center();
+      QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+      QCoreApplication::sendEvent(button, &help);
+      QLabel* label = nullptr;
+      shown = QTest::qWaitFor(
+          [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+              if (top->objectName() == "qtooltip_label" && top->isVisible())
+                label = qobject_cast<QLabel*>(top);
+            }
+            return label != nullptr;
+          },
+          5000);
+      if (label != nullptr) {
+        wraps = label->wordWrap();
+        plain = !Qt::mightBeRichText(label->text());
+        height = label->contentsRect().height();
+        width = label->contentsRect().width();
+        needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        line = QFontMetrics(label->font()).lineSpacing();
+      }
+      QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(shown) << tip;
+    EXPECT_FALSE(wraps) << tip;
+    EXPECT_TRUE(plain) << tip;
+    EXPECT_LT(height, 2 * line) << tip;  // one line
+    EXPECT_GE(width, needed) << tip;
   }
 }
 
