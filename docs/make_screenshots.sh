@@ -56,18 +56,18 @@ shot() {
 
 shot three-buttons 0.5 --title "Guardar cambios" \
   --line1 "El documento «informe-anual.docx» tiene 3 cambios." \
-  --line2 "¿Desea guardar los cambios realizados en el archiv" \
-  --line3 "Si no los guarda, se perderán todos desde las 18:4" \
-  --line4 "Última copia: María Gómez Muñoz, el 12 de diciembr" \
+  --line2 "¿Desea guardar los cambios hechos en este informe?" \
+  --line3 "Si no los guarda, perderá lo escrito desde las 9h." \
+  --line4 "Última copia: María Gómez Muñoz, 12 de diciembre." \
   --buttons yesnocancel --default 1 --icon warning
 shot countdown-check 2.2 --title "Copia de seguridad" \
   --line1 "La copia de seguridad de «Documentos» ha terminado" \
   --line2 "Se han copiado 1.204 archivos (3,2 GB) sin errores" \
-  --line3 "El equipo se apagará al acabar la cuenta atrás. Gu" \
+  --line3 "El equipo se apagará cuando acabe la cuenta atrás." \
   --line4 "Nombre: María Gómez Muñoz. DNI: 12345678-Z, Madrid" \
   --buttons okcancel --default 1 --icon info --countdown 12 --check "Recordar mi decisión"
 shot custom-captions 0.5 --title "Archivo existente" \
   --line1 "Ya existe «informe2.txt» en la carpeta de destino." \
-  --line2 "¿Qué desea hacer con el archivo nuevo que ha copia" \
-  --line3 "Móvil: +34 912 345 678 — Correo: mmartinez@empresa" \
-  --buttons yesnocancel --labels "&Sustituir,&Conservar,&Reintenta" --default 2 --icon help
+  --line2 "¿Qué desea hacer con el archivo que ha copiado ya?" \
+  --line3 "Móvil: +34 912 345 678 · Correo: mgomez@empresa.es" \
+  --buttons yesnocancel --labels "&Sustituir,&Conservar,&Renombrar" --default 2 --icon help
