@@ -16,6 +16,7 @@
 #include "dialog/qt/QtPlugin.h"
 #endif
 #if ZORTANA_HAVE_TTY
+#include "dialog/tty/ControllingTerminal.h"
 #include "dialog/tty/TtyWindowSystem.h"
 #endif
 
@@ -92,6 +93,15 @@ bool display_usable() {
 #endif
 }
 
+// A terminal to draw on, whatever standard input and output are (see ControllingTerminal.h).
+bool terminal_usable() {
+#if ZORTANA_HAVE_TTY
+  return dialog::tty::dialog_terminal().has_value();
+#else
+  return false;
+#endif
+}
+
 std::string built_backends() {
   std::string built;
   for (Backend each : {Backend::Headless, Backend::Qt, Backend::Tty}) {
@@ -106,10 +116,16 @@ std::string built_backends() {
 
 std::optional<Backend> default_backend() {
   if (backend_built(Backend::Qt) && display_usable()) return Backend::Qt;
-  if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && backend_built(Backend::Tty)) {
-    return Backend::Tty;
-  }
+  if (backend_built(Backend::Tty) && terminal_usable()) return Backend::Tty;
   return std::nullopt;
+}
+
+bool output_is_dialog_terminal() {
+#if ZORTANA_HAVE_TTY
+  return dialog::tty::is_dialog_terminal(STDOUT_FILENO);
+#else
+  return false;
+#endif
 }
 
 Backend choose_backend(std::optional<Backend> asked, bool scripted) {

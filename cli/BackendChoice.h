@@ -19,12 +19,17 @@ std::string_view backend_name(Backend b);
 // Whether this build has the backend at all.
 bool backend_built(Backend b);
 
-// qt when its display can be opened (see DisplayProbe.h), else tty when standard
-// input and output are a terminal, among the backends built; nothing when neither.
+// qt when its display can be opened (see DisplayProbe.h), else tty when the process
+// has a terminal (/dev/tty opens, or standard input and output are one; either may be
+// redirected when /dev/tty opens), among the backends built; nothing when neither.
 std::optional<Backend> default_backend();
 
+// Whether standard output is the very terminal the tty backend draws on,
+// so that writing to it while the dialog is shown would tear the screen.
+bool output_is_dialog_terminal();
+
 // The backend of a run: the one asked for, headless for an event script, else qt when
-// the display can be opened, else tty when standard input and output are a terminal.
+// the display can be opened, else tty when there is a terminal.
 // Throws CliError: 69 when the backend asked for is not built or has no display, or
 // when there is neither a display nor a terminal; 64 for events with another backend.
 Backend choose_backend(std::optional<Backend> asked, bool scripted);

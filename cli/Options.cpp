@@ -84,8 +84,8 @@ constexpr std::array<FlagRow, 33> kFlags{{
     {"--set-bytes", Flag::SetBytes, "FIELD=HEX",
      "a field's raw bytes in hex (texts padded with spaces)"},
     {"--backend", Flag::Backend, "NAME",
-     "headless, qt or tty (default: qt when the display\nopens, else tty on a terminal;\n"
-     "headless with --events)"},
+     "headless, qt or tty (default: qt when the display\nopens, else tty on the terminal "
+     "(/dev/tty),\nalso with input and output redirected; headless\nwith --events)"},
     {"--events", Flag::Events, "LIST",
      "events of a headless run, comma-separated: click:N,\ntick, tick*K, deliver:CONTROL:EVENT, "
      "open"},

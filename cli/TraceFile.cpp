@@ -1,7 +1,5 @@
 #include "cli/TraceFile.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +12,7 @@ namespace zortana::cli {
 TraceFile::TraceFile(const std::optional<std::string>& path, Backend backend) {
   if (!path) return;
   path_ = *path;
-  if (path_ == "-" && backend == Backend::Tty && ::isatty(STDOUT_FILENO) != 0) {
+  if (path_ == "-" && backend == Backend::Tty && output_is_dialog_terminal()) {
     file_ = ::open_memstream(&held_, &held_size_);
     owned_ = true;
     held_mode_ = true;

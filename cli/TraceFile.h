@@ -13,8 +13,9 @@ namespace zortana::cli {
 class TraceFile {
  public:
   // Opens the file (CliError when it cannot). A window run writes line by line as things
-  // happen; a terminal run that traces to its own terminal holds the lines until the
-  // screen is given back, so they do not tear the dialog.
+  // happen; a terminal run whose standard output is the very terminal the dialog draws
+  // on (/dev/tty) holds the lines until the screen is given back, so they do not tear
+  // the dialog. Standard output redirected elsewhere gets them line by line.
   TraceFile(const std::optional<std::string>& path, Backend backend);
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds zortana and opens a sample dialog: in a window when a display is there, in
-# the terminal when run from one, else headless (the final form is printed).
+# the terminal (/dev/tty) when run from one, even with its output piped or redirected,
+# else headless (the final form is printed).
 # Extra arguments are passed on to zortana.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "dialog/tty/AccessKey.h"
+#include "dialog/tty/BoxFrame.h"
 #include "dialog/tty/CellLayout.h"
 #include "dialog/tty/IconMarker.h"
 #include "dialog/tty/TerminalColour.h"
@@ -29,6 +30,23 @@ short pair_of(AnsiColour fore, AnsiColour back) {
   return static_cast<short>(1 + 8 * static_cast<short>(fore) + static_cast<short>(back));
 }
 
+// Where the terminal has 256 colours, every foreground on the band's own grey as well.
+constexpr short kBandPairs = 65;
+short band_pair_of(AnsiColour fore) {
+  return static_cast<short>(kBandPairs + static_cast<short>(fore));
+}
+// The band's colour in the xterm 256-colour palette (80,80,80 gives grey 239).
+constexpr short kBandColour = xterm256_colour(design(Control::CmShape1).back);
+
+// Which colours the painting may use.
+enum class Palette { Mono, Eight, Grey };
+
+Palette palette_of(const TerminalSession& session) {
+  if (!session.has_colour() || COLOR_PAIRS <= 64) return Palette::Mono;
+  if (COLORS >= 256 && COLOR_PAIRS > kBandPairs + 7) return Palette::Grey;
+  return Palette::Eight;
+}
+
 // Where the dialog stands on the screen now.
 struct Origin {
   int row;
@@ -41,14 +59,20 @@ Origin origin() {
 
 class Canvas {
  public:
-  Canvas(Origin o, bool colour) : origin_(o), colour_(colour) {}
+  Canvas(Origin o, Palette palette) : origin_(o), palette_(palette) {}
 
   Style colours(AnsiColour fore, AnsiColour back, attr_t mono = A_NORMAL,
                 attr_t extra = A_NORMAL) const {
-    if (!colour_) return {mono | extra, 0};
+    if (palette_ == Palette::Mono) return {mono | extra, 0};
     return {extra, pair_of(fore, back)};
   }
-  bool colour() const { return colour_; }
+  // A foreground on the band: the design's dark grey where there are 256 colours,
+  // black on eight or sixteen, reverse video without colour.
+  Style on_band(AnsiColour fore) const {
+    if (palette_ == Palette::Grey) return {A_NORMAL, band_pair_of(fore)};
+    return colours(fore, AnsiColour::Black, A_REVERSE);
+  }
+  bool colour() const { return palette_ != Palette::Mono; }
 
   // One character at a place of the client area (row -1 and the outer columns are the frame).
   void put(int row, int col, char32_t c, Style s) const {
@@ -78,7 +102,7 @@ class Canvas {
 
  private:
   Origin origin_;
-  bool colour_;
+  Palette palette_;
 };
 
 std::u32string shown(const std::string& cp1252) {
@@ -117,7 +141,7 @@ void paint_frame(const Canvas& c, const DialogModel& model) {
 
 void paint_band(const Canvas& c) {
   const CellBox band = cell_box(Control::CmShape1);
-  const Style s = c.colours(AnsiColour::White, AnsiColour::Black, A_REVERSE);
+  const Style s = c.on_band(AnsiColour::White);
   for (int row = band.row; row < band.row + band.height; ++row) {
     c.fill(row, band.col, std::min(band.width, kClient.width - band.col), s);
   }
@@ -127,9 +151,8 @@ void paint_label(const Canvas& c, const DialogModel& model, Control label) {
   const CellBox box = cell_box(label);
   const CellBox band = cell_box(Control::CmShape1);
   const bool on_band = box.line >= band.row && box.line < band.row + band.height;
-  const AnsiColour back = on_band ? AnsiColour::Black : AnsiColour::White;
-  const Style s =
-      c.colours(ansi_colour(model.state(label).fore), back, on_band ? A_REVERSE : A_NORMAL);
+  const AnsiColour fore = ansi_colour(model.state(label).fore);
+  const Style s = on_band ? c.on_band(fore) : c.colours(fore, AnsiColour::White);
   c.text(box.line, box.col, shown(model.state(label).caption), box.width, s);
 }
 
@@ -150,6 +173,24 @@ std::u32string widen(std::string_view ascii) {
   return {ascii.begin(), ascii.end()};
 }
 
+// A thin line around a box of cells, on its outermost cells.
+void paint_box(const Canvas& c, const CellBox& box, Style s) {
+  const int right = box.col + box.width - 1;
+  const int bottom = box.row + box.height - 1;
+  c.put_acs(box.row, box.col, WACS_ULCORNER, s);
+  c.put_acs(box.row, right, WACS_URCORNER, s);
+  c.put_acs(bottom, box.col, WACS_LLCORNER, s);
+  c.put_acs(bottom, right, WACS_LRCORNER, s);
+  for (int col = box.col + 1; col < right; ++col) {
+    c.put_acs(box.row, col, WACS_HLINE, s);
+    c.put_acs(bottom, col, WACS_HLINE, s);
+  }
+  for (int row = box.row + 1; row < bottom; ++row) {
+    c.put_acs(row, box.col, WACS_VLINE, s);
+    c.put_acs(row, right, WACS_VLINE, s);
+  }
+}
+
 void paint_icon(const Canvas& c, const DialogModel& model) {
   const IconMarker marker = icon_marker(model.state(Control::IMAGEN1).picture);
   if (marker.symbol.empty()) return;
@@ -161,16 +202,7 @@ void paint_icon(const Canvas& c, const DialogModel& model) {
                               ? AnsiColour::Black
                               : AnsiColour::White;
   const Style symbol = c.colours(fore, back, A_REVERSE, A_BOLD);
-  c.put_acs(box.row, left, WACS_ULCORNER, frame);
-  c.put_acs(box.row + 2, left, WACS_LLCORNER, frame);
-  c.put_acs(box.row, left + 4, WACS_URCORNER, frame);
-  c.put_acs(box.row + 2, left + 4, WACS_LRCORNER, frame);
-  for (int i = 1; i < 4; ++i) {
-    c.put_acs(box.row, left + i, WACS_HLINE, frame);
-    c.put_acs(box.row + 2, left + i, WACS_HLINE, frame);
-  }
-  c.put_acs(box.row + 1, left, WACS_VLINE, frame);
-  c.put_acs(box.row + 1, left + 4, WACS_VLINE, frame);
+  paint_box(c, CellBox{box.row, left, 5, 3, box.row + 1}, frame);
   c.text(box.row + 1, left + 1, widen(marker.symbol), 3, symbol);
   const int word = static_cast<int>(marker.word.size());
   c.text(box.row + 3, box.col + (box.width - word) / 2, widen(marker.word), box.width, frame);
@@ -214,15 +246,16 @@ CursorSpot paint_button(const Canvas& c, const DialogModel& model, Control butto
 
 CursorSpot paint_check_box(const Canvas& c, const DialogModel& model, bool focused) {
   const CellBox box = cell_box(Control::CHECK1);
-  // Plain weight: many terminals draw bold black as grey.
   const Style s = form_style(c);
   const Style mark =
       focused ? c.colours(AnsiColour::White, AnsiColour::Blue, A_REVERSE, A_BOLD) : s;
-  const Style key{s.attrs | A_UNDERLINE, s.pair};
+  // The caption is bold, as the window's check box font is.
+  const Style caption_style{s.attrs | A_BOLD, s.pair};
+  const Style key{caption_style.attrs | A_UNDERLINE, s.pair};
   const MarkedCaption caption = parse_access_key(shown(model.state(Control::CHECK1).caption));
   c.put(box.line, box.col - 1, focused ? U'>' : U' ', s);
   c.text(box.line, box.col, model.state(Control::CHECK1).check != 0 ? U"[x]" : U"[ ]", 3, mark);
-  paint_marked(c, box.line, box.col + 4, caption, box.width - 4, s, key);
+  paint_marked(c, box.line, box.col + 4, caption, box.width - 4, caption_style, key);
   return {box.line, box.col - 1};
 }
 
@@ -235,6 +268,7 @@ void paint_countdown(const Canvas& c, const DialogModel& model) {
   const int n = std::min(static_cast<int>(text.size()), box.width);
   c.fill(box.line, box.col, box.width, s);
   c.text(box.line, box.col + (box.width - n) / 2, text, box.width, s);
+  if (const auto frame = countdown_frame()) paint_box(c, *frame, form_style(c));
 }
 
 void paint_status(const Canvas& c, const DialogModel& model, std::optional<Control> focus) {
@@ -248,11 +282,13 @@ void paint_status(const Canvas& c, const DialogModel& model, std::optional<Contr
 }  // namespace
 
 FormPainter::FormPainter(const TerminalSession& session) : session_(session) {
-  if (!session.has_colour() || COLOR_PAIRS <= 64) return;
+  const Palette palette = palette_of(session);
+  if (palette == Palette::Mono) return;
   for (short fore = 0; fore < 8; ++fore) {
     for (short back = 0; back < 8; ++back) {
       init_pair(pair_of(AnsiColour(fore), AnsiColour(back)), fore, back);
     }
+    if (palette == Palette::Grey) init_pair(band_pair_of(AnsiColour(fore)), fore, kBandColour);
   }
 }
 
@@ -267,7 +303,7 @@ void FormPainter::paint(const DialogModel& model, std::optional<Control> focus) 
     refresh();
     return;
   }
-  const Canvas c(origin(), session_.has_colour() && COLOR_PAIRS > 64);
+  const Canvas c(origin(), palette_of(session_));
   paint_frame(c, model);
   paint_band(c);
   for (Control label : {Control::TEXTO1, Control::TEXTO2, Control::TEXTO3, Control::TEXTO4}) {

@@ -2,6 +2,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,8 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+
+#include "dialog/tty/ControllingTerminal.h"
 
 namespace zortana::dialog::tty {
 namespace {
@@ -73,27 +76,36 @@ TerminalSession::TerminalSession() {
   // Wide characters in the terminal's own encoding; the host's locale comes back after.
   if (const char* ctype = std::setlocale(LC_CTYPE, nullptr)) saved_ctype_ = ctype;
   std::setlocale(LC_CTYPE, "");
-  out_ = std::fopen("/dev/tty", "w");
-  in_ = out_ != nullptr ? std::fopen("/dev/tty", "r") : nullptr;
-  own_files_ = in_ != nullptr;
-  if (!own_files_) {
-    if (out_ != nullptr) std::fclose(out_);
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-      restore_locale();
-      throw std::runtime_error("the terminal dialog needs a terminal, and this process has none");
-    }
-    out_ = stdout;
-    in_ = stdin;
+  // Standard input and output may be a pipe or a file a script reads; the dialog
+  // draws on the controlling terminal and leaves them alone.
+  if (const int fd = open_controlling_terminal(); fd >= 0) {
+    out_ = ::fdopen(fd, "r+");
+    if (out_ == nullptr) ::close(fd);
+    in_ = out_;
+  } else if (standard_streams_are_terminal()) {
+    // No controlling terminal, but one handed over on standard input and output.
+    const int out_fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int in_fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    out_ = out_fd >= 0 ? ::fdopen(out_fd, "w") : nullptr;
+    in_ = in_fd >= 0 ? ::fdopen(in_fd, "r") : nullptr;
+    if (out_ == nullptr && out_fd >= 0) ::close(out_fd);
+    if (in_ == nullptr && in_fd >= 0) ::close(in_fd);
+  } else {
+    restore_locale();
+    throw std::runtime_error("the terminal dialog needs a terminal, and this process has none");
+  }
+  if (out_ == nullptr || in_ == nullptr) {
+    const std::string why = std::strerror(errno);
+    close_files();
+    restore_locale();
+    throw std::runtime_error("cannot use the terminal: " + why);
   }
   const char* term_variable = std::getenv("TERM");
   const std::string term =
       term_variable != nullptr && *term_variable != '\0' ? term_variable : "dumb";
   SCREEN* screen = newterm(term.c_str(), out_, in_);
   if (screen == nullptr) {
-    if (own_files_) {
-      std::fclose(out_);
-      std::fclose(in_);
-    }
+    close_files();
     restore_locale();
     throw std::runtime_error("the terminal type \"" + term + "\" is unknown to this system");
   }
@@ -129,13 +141,15 @@ TerminalSession::~TerminalSession() {
 void TerminalSession::close_screen() {
   endwin();
   delscreen(static_cast<SCREEN*>(screen_));
-  if (own_files_) {
-    std::fclose(out_);
-    std::fclose(in_);
-  } else {
-    std::fflush(stdout);
-  }
+  close_files();
   restore_locale();
+}
+
+void TerminalSession::close_files() {
+  if (in_ != nullptr && in_ != out_) std::fclose(in_);
+  if (out_ != nullptr) std::fclose(out_);
+  in_ = nullptr;
+  out_ = nullptr;
 }
 
 void TerminalSession::restore_locale() {

@@ -1,6 +1,6 @@
 #pragma once
 // The terminal while the dialog holds it: curses started on the controlling terminal
-// in raw mode, and put back exactly as it was when the session ends.
+// (/dev/tty) in raw mode, and put back exactly as it was when the session ends.
 
 #include <cstdio>
 #include <optional>
@@ -12,9 +12,10 @@ namespace zortana::dialog::tty {
 
 class TerminalSession {
  public:
-  // Starts curses on /dev/tty, or on standard input and output when they are the
-  // terminal. Throws std::runtime_error naming the reason when there is no terminal or
-  // it cannot place the cursor.
+  // Starts curses on the terminal of ControllingTerminal.h: /dev/tty, whatever standard
+  // input and output are, else standard input and output when they are one. Throws
+  // std::runtime_error naming the reason when there is no terminal or it cannot place
+  // the cursor.
   TerminalSession();
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
@@ -35,10 +36,11 @@ class TerminalSession {
  private:
   void restore_locale();
   void close_screen();
+  void close_files();
 
+  // The screen and the keys: one stream on /dev/tty, or standard output and input.
   std::FILE* out_ = nullptr;
   std::FILE* in_ = nullptr;
-  bool own_files_ = false;
   void* screen_ = nullptr;
   std::string saved_ctype_;
   int input_fd_ = -1;

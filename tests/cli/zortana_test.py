@@ -639,6 +639,84 @@ def group_terminal():
         check(os.listdir(folder) == ["rec.bin"], f"{label}: files {os.listdir(folder)}")
 
 
+def group_default_terminal():
+    """No --backend and no display: the dialog shows on the controlling terminal even when
+    standard input and output are redirected, and the answer goes to standard output;
+    without any terminal zortana says so in one line and ends with 69."""
+    probe = subprocess.run([ZORTANA, "--backend", "tty"], capture_output=True,
+                           stdin=subprocess.DEVNULL, start_new_session=True)
+    if b"not built" in probe.stderr:
+        print("SKIP: the tty backend is not built")
+        return
+    import pty
+    import select
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
+    env.update(TERM="xterm", LC_ALL="C.UTF-8")
+    press = {"ANSWER_BUTTON": 0, "ANSWER_CHECK": 0, "ANSWER_TIMEOUT": 0}
+    cases = [
+        # what, standard input, key, exit status, the answer printed
+        ("output a pipe", "terminal", b"\t\r", 2, dict(press, ANSWER_BUTTON=2, ended="press")),
+        ("input /dev/null, output a pipe", "null", b"\r", 1,
+         dict(press, ANSWER_BUTTON=1, ended="press")),
+        ("input a pipe, output a pipe", "pipe", b"\x1b", STATUS["closed"],
+         dict(press, ended="closed")),
+    ]
+    for what, stdin, key, status, answer in cases:
+        out_read, out_write = os.pipe()
+        in_read, in_write = os.pipe()
+        pid, fd = pty.fork()
+        if pid == 0:
+            # The pty is the controlling terminal; standard input and output go elsewhere.
+            os.dup2(out_write, 1)
+            if stdin == "null":
+                os.dup2(os.open(os.devnull, os.O_RDONLY), 0)
+            elif stdin == "pipe":
+                os.dup2(in_read, 0)
+            os.execve(ZORTANA, [ZORTANA, "--no-sound", "--buttons", "yesno", "--json"], env)
+        os.close(out_write)
+        os.close(in_read)
+        screen = b""
+        sent = False
+        while True:
+            ready, _, _ = select.select([fd], [], [], 30)
+            if not ready:
+                break
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            screen += chunk
+            # The key help at the bottom is drawn once the terminal is in raw mode.
+            if not sent and b"Esc" in screen:
+                sent = True
+                os.write(fd, key)
+        _, wait_status = os.waitpid(pid, 0)
+        os.close(in_write)
+        with os.fdopen(out_read, "rb") as f:
+            printed = f.read().decode("utf-8")
+        code = os.waitstatus_to_exitcode(wait_status)
+        label = f"default backend, {what}"
+        check(sent, f"{label}: no dialog on the terminal {screen[-200:]!r}")
+        check(code == status, f"{label}: exit {code}")
+        check(printed == json.dumps(answer, separators=(",", ":")) + "\n",
+              f"{label}: printed {printed!r}")
+        check(b"ANSWER_BUTTON" not in screen, f"{label}: the answer went to the terminal")
+    # Without any terminal: one line, 69, nothing printed, also with output captured.
+    for what, args in (("default", []), ("--backend tty", ["--backend", "tty"])):
+        proc = subprocess.run([ZORTANA, "--no-sound", "--json"] + args, env=env,
+                              stdin=subprocess.DEVNULL, capture_output=True,
+                              start_new_session=True, timeout=60)
+        lines = proc.stderr.decode().splitlines()
+        label = f"no terminal, {what}"
+        check(proc.returncode == STATUS["unavailable"], f"{label}: exit {proc.returncode}")
+        check(len(lines) == 1 and ("no display and no terminal" in lines[0] or
+                                   "needs a terminal" in lines[0]), f"{label}: {lines}")
+        check(proc.stdout == b"", f"{label}: printed {proc.stdout!r}")
+
+
 GROUPS = {name[len("group_"):]: f for name, f in globals().items() if name.startswith("group_")}
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TmuxDriver.h"
@@ -128,6 +130,8 @@ class DialogRun {
     return ::testing::AssertionSuccess();
   }
   int status() { return std::stoi(slurp(dir_ / "status")); }
+  // The answer file as the program wrote it.
+  std::string answer_text() const { return slurp(dir_ / "answer"); }
   bool rang() { return tmux_->wait_for_file(dir_ / "bell"); }
   bool stayed_quiet() const { return !fs::exists(dir_ / "bell"); }
   // "end", "ANSWER_BUTTON", "ANSWER_CHECK", "ANSWER_TIMEOUT" as the host wrote them.
@@ -164,6 +168,101 @@ std::pair<int, std::ptrdiff_t> where(const std::vector<std::string>& rows, const
     }
   }
   return {-1, -1};
+}
+
+// One character cell of a screen captured with its escapes: the glyph and how it is drawn.
+struct Cell {
+  std::string glyph;  // one UTF-8 character
+  bool bold = false;
+  bool reverse = false;
+  std::string fore, back;  // colour numbers ("0" to "255"), empty for the default
+};
+
+// Applies the parameters of one SGR sequence, as tmux capture-pane -e writes them.
+void apply_sgr(const std::string& parameters, Cell& pen) {
+  std::vector<int> p;
+  std::istringstream in(parameters);
+  for (std::string each; std::getline(in, each, ';');)
+    p.push_back(each.empty() ? 0 : std::stoi(each));
+  if (p.empty()) p.push_back(0);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const int n = p[i];
+    if (n == 0) {
+      pen = Cell{};
+    } else if (n == 1) {
+      pen.bold = true;
+    } else if (n == 22) {
+      pen.bold = false;
+    } else if (n == 7) {
+      pen.reverse = true;
+    } else if (n == 27) {
+      pen.reverse = false;
+    } else if (n >= 30 && n <= 37) {
+      pen.fore = std::to_string(n - 30);
+    } else if (n >= 40 && n <= 47) {
+      pen.back = std::to_string(n - 40);
+    } else if (n >= 90 && n <= 97) {
+      pen.fore = std::to_string(n - 90 + 8);
+    } else if (n >= 100 && n <= 107) {
+      pen.back = std::to_string(n - 100 + 8);
+    } else if (n == 39) {
+      pen.fore.clear();
+    } else if (n == 49) {
+      pen.back.clear();
+    } else if ((n == 38 || n == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+      (n == 38 ? pen.fore : pen.back) = std::to_string(p[i + 2]);
+      i += 2;
+    }
+  }
+}
+
+// The screen as rows of cells; the drawing state carries from row to row.
+std::vector<std::vector<Cell>> cells(const std::string& screen) {
+  std::vector<std::vector<Cell>> rows(1);
+  Cell pen;
+  for (std::size_t i = 0; i < screen.size();) {
+    const char c = screen[i];
+    if (c == '\n') {
+      rows.emplace_back();
+      ++i;
+    } else if (c == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
+      const std::size_t end = screen.find_first_of("ABCDEFGHJKSTfhlmnsu", i + 2);
+      if (end == std::string::npos) break;
+      if (screen[end] == 'm') apply_sgr(screen.substr(i + 2, end - i - 2), pen);
+      i = end + 1;
+    } else {
+      std::size_t n = 1;
+      while (i + n < screen.size() && (static_cast<unsigned char>(screen[i + n]) & 0xC0) == 0x80) {
+        ++n;
+      }
+      Cell cell = pen;
+      cell.glyph = screen.substr(i, n);
+      rows.back().push_back(cell);
+      i += n;
+    }
+  }
+  return rows;
+}
+
+// The cells of the first place a text is shown, or none.
+std::vector<Cell> cells_of(const std::vector<std::vector<Cell>>& rows, const std::string& text) {
+  for (const auto& row : rows) {
+    std::string line;
+    std::vector<std::size_t> starts;
+    for (const Cell& cell : row) {
+      starts.push_back(line.size());
+      line += cell.glyph;
+    }
+    const auto at = line.find(text);
+    if (at == std::string::npos) continue;
+    const auto first = std::find(starts.begin(), starts.end(), at) - starts.begin();
+    std::size_t count = 0;
+    for (std::size_t k = static_cast<std::size_t>(first);
+         k < row.size() && starts[k] < at + text.size(); ++k)
+      ++count;
+    return {row.begin() + first, row.begin() + first + static_cast<std::ptrdiff_t>(count)};
+  }
+  return {};
 }
 
 TEST(TtyDialog, ScreenShowsWhatTheRecordAsks) {
@@ -366,6 +465,96 @@ TEST(TtyDialog, CountdownTurnsRedAtTheThreshold) {
   EXPECT_TRUE(run.ended_restored());
 }
 
+// The band in the design's dark grey (80,80,80: xterm colour 239) where the terminal has
+// 256 colours, black on fewer, reverse video without colour; the check box caption bold
+// on every terminal, its box not.
+TEST(TtyDialog, LookFollowsTheTerminalsColours) {
+  struct Case {
+    const char* term;
+    std::string band_back;  // the band's background colour number
+    bool band_reverse;
+    std::string line1_fore;
+  };
+  const Case cases[] = {
+      {"tmux-256color", "239", false, "7"},
+      {"xterm-256color", "239", false, "7"},
+      {"rxvt-unicode", "0", false, "7"},  // 88 colours: no grey of the design's among them
+      // Eight colours in only 64 pairs, one short of the painter's: the look without colour.
+      {"xterm", "", true, ""},
+      {"screen", "", true, ""},
+      {"xterm-mono", "", true, ""},
+      {"vt100", "", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    Program host = DialogRun::host_program(kQuestion, {});
+    host.argv.insert(host.argv.begin(), {"env", std::string("TERM=") + c.term});
+    DialogRun run(host, 80, 24);
+    ASSERT_TRUE(run.shown()) << run.tmux().screen();
+    const std::string screen = run.tmux().screen(true);
+    const auto rows = cells(screen);
+    SCOPED_TRACE(screen);
+
+    const auto band = cells_of(rows, " Línea uno del aviso  ");
+    ASSERT_FALSE(band.empty());
+    for (const Cell& cell : band) {
+      EXPECT_EQ(cell.back, c.band_back) << cell.glyph;
+      EXPECT_EQ(cell.reverse, c.band_reverse) << cell.glyph;
+    }
+    EXPECT_EQ(band[1].fore, c.line1_fore);
+
+    const auto box = cells_of(rows, "[ ] Recordar");
+    ASSERT_EQ(box.size(), 12u);
+    for (std::size_t i = 0; i < box.size(); ++i) {
+      EXPECT_EQ(box[i].bold, i >= 4) << i << " " << box[i].glyph;
+    }
+    run.tmux().keys({"Escape"});
+    EXPECT_TRUE(run.ended_restored());
+  }
+}
+
+// The countdown has its thin border on the rows around it; without a countdown there is none.
+TEST(TtyDialog, CountdownBoxHasItsThinBorder) {
+  struct Case {
+    Fields fields;
+    bool countdown;
+  };
+  const Case cases[] = {
+      {joined(kQuestion, {"COUNTDOWN_SECONDS=30"}), true},
+      {joined(kQuestion, {"COUNTDOWN_SECONDS=30", "CHECK_CAPTION= "}), true},
+      {kQuestion, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.countdown);
+    DialogRun run(c.fields);
+    ASSERT_TRUE(run.shown());
+    const std::string screen = run.tmux().screen();
+    const auto rows = lines(screen);
+    SCOPED_TRACE(screen);
+    const std::regex counter(R"(│ \[\d\d\] │)");
+    std::size_t row = 0;
+    while (row < rows.size() && !std::regex_search(rows[row], counter)) ++row;
+    if (!c.countdown) {
+      EXPECT_EQ(row, rows.size());
+      EXPECT_EQ(screen.find("┌──────┐"), std::string::npos);
+    } else {
+      ASSERT_LT(row, rows.size());
+      ASSERT_GT(row, 0u);
+      ASSERT_LT(row + 1, rows.size());
+      const auto [counter_row, left] = where(rows, "│ [");
+      const auto [top_row, top_left] = where({rows[row - 1]}, "┌──────┐");
+      const auto [bottom_row, bottom_left] = where({rows[row + 1]}, "└──────┘");
+      EXPECT_EQ(counter_row, static_cast<int>(row));
+      EXPECT_EQ(top_left, left);
+      EXPECT_EQ(bottom_left, left);
+      EXPECT_EQ(top_row, 0);
+      EXPECT_EQ(bottom_row, 0);
+    }
+    run.tmux().keys({"Escape"});
+    EXPECT_TRUE(run.ended_restored());
+  }
+}
+
 TEST(TtyDialog, AlertSoundIsTheTerminalBell) {
   struct Case {
     const char* sound_on;
@@ -478,6 +667,71 @@ TEST(TtyDialog, ZortanaCommandAnswersInTheTerminal) {
     EXPECT_EQ(run.status(), c.status);
   }
 }
+
+// Without --backend and without a display, zortana shows the dialog on the terminal
+// (/dev/tty) also when a script captures or redirects its standard input and output, and
+// the answer reaches the script. A trace to a redirected output is written as it happens.
+TEST(TtyDialog, DefaultBackendIsTheTerminalWhenOutputIsRedirected) {
+  struct Case {
+    const char* what;
+    std::string script;  // run by sh with $1 zortana and $2 the answer file
+    std::vector<std::string> keys;
+    std::string written;  // how the answer file ends
+    bool trace_first;     // the answer file has the trace while the dialog is shown
+  };
+  const std::string closed =
+      R"({"ANSWER_BUTTON":0,"ANSWER_CHECK":0,"ANSWER_TIMEOUT":0,"ended":"closed"})";
+  const Case cases[] = {
+      {"captured",
+       R"(ans=$("$1" --no-sound --buttons yesno --json); echo "[$ans] $?" > "$2")",
+       {"Tab", "Enter"},
+       R"([{"ANSWER_BUTTON":2,"ANSWER_CHECK":0,"ANSWER_TIMEOUT":0,"ended":"press"}] 2)"
+       "\n",
+       false},
+      {"from /dev/null to a file",
+       R"("$1" --no-sound --buttons yesno --json < /dev/null > "$2"; echo "status $?" >> "$2")",
+       {"Enter"},
+       R"({"ANSWER_BUTTON":1,"ANSWER_CHECK":0,"ANSWER_TIMEOUT":0,"ended":"press"})"
+       "\nstatus 1\n",
+       false},
+      {"into a pipe, closed",
+       R"("$1" --no-sound --buttons yesno --json | cat > "$2"; echo "status $?" >> "$2")",
+       {"Escape"},
+       closed + "\nstatus 0\n",
+       false},
+      {"trace to a file",
+       R"("$1" --no-sound --buttons yesno --json --trace - > "$2"; echo "status $?" >> "$2")",
+       {"Escape"},
+       closed + "\nstatus 5\n",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program script{
+        {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "WAYLAND_SOCKET", "-u",
+         "QT_QPA_PLATFORM", "sh", "-c", c.script, "sh", ZORTANA_CLI, DialogRun::kAnswerFile},
+        false};
+    DialogRun run(script, 80, 24);
+    ASSERT_TRUE(run.shown()) << run.tmux().screen();
+    EXPECT_TRUE(run.tmux().wait_for_text("> ")) << run.tmux().screen();
+    if (c.trace_first) {
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (run.answer_text().find("\"op\"") == std::string::npos &&
+             std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+      EXPECT_NE(run.answer_text().find("\"op\""), std::string::npos) << run.answer_text();
+    }
+    run.tmux().keys(c.keys);
+    ASSERT_TRUE(run.ended_restored()) << run.tmux().screen();
+    const std::string written = run.answer_text();
+    EXPECT_TRUE(written.ends_with(c.written)) << written;
+    if (!c.trace_first) {
+      EXPECT_EQ(written, c.written);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zortana::testing
 #endif

@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "dialog/DialogModel.h"
 #include "dialog/TickSchedule.h"
 #include "dialog/tty/AccessKey.h"
+#include "dialog/tty/BoxFrame.h"
 #include "dialog/tty/FocusRing.h"
 #include "dialog/tty/IconMarker.h"
 #include "dialog/tty/KeyAction.h"
@@ -39,6 +41,44 @@ TEST(TtyParts, VisibleTextDecodesAndReplacesControls) {
       {"S\xED \x1b", ascii_only, U"S? ?"},
   };
   for (const auto& c : cases) EXPECT_EQ(visible_text(c.cp1252, c.showable), c.shown) << c.cp1252;
+}
+
+// A bordered control gets its frame one cell out only where those cells are free.
+TEST(TtyParts, FrameOnlyWhereTheLayoutHasRoom) {
+  const CellBox client{0, 0, 40, 10, 0};
+  const CellBox inner{4, 20, 6, 1, 5};  // drawn on row 5, columns 20 to 25
+  struct Case {
+    const char* what;
+    CellBox inner;
+    std::vector<CellBox> others;
+    bool framed;
+  };
+  const Case cases[] = {
+      {"room all round", inner, {}, true},
+      {"a neighbour apart on the same line", inner, {{5, 2, 17, 1, 5}}, true},
+      {"a neighbour touching the left line", inner, {{5, 2, 18, 1, 5}}, false},
+      {"a button on the row above", inner, {{4, 10, 12, 1, 4}}, false},
+      {"a control drawn on the row below", inner, {{6, 24, 10, 1, 6}}, false},
+      {"a box reaching into the frame", inner, {{0, 0, 40, 5, 1}}, false},
+      {"on the first row", {0, 20, 6, 1, 0}, {}, false},
+      {"on the last row", {9, 20, 6, 1, 9}, {}, false},
+      {"at the left edge", {4, 0, 6, 1, 5}, {}, false},
+      {"at the right edge", {4, 34, 6, 1, 5}, {}, false},
+  };
+  for (const auto& c : cases) {
+    const auto frame = frame_around(c.inner, c.others, client);
+    EXPECT_EQ(frame.has_value(), c.framed) << c.what;
+    if (frame) {
+      EXPECT_EQ(frame->row, c.inner.line - 1) << c.what;
+      EXPECT_EQ(frame->col, c.inner.col - 1) << c.what;
+      EXPECT_EQ(frame->width, c.inner.width + 2) << c.what;
+      EXPECT_EQ(frame->height, 3) << c.what;
+    }
+  }
+  // The designed form leaves the countdown room on the rows around its line.
+  const auto countdown = countdown_frame();
+  ASSERT_TRUE(countdown.has_value());
+  EXPECT_EQ(countdown->row, cell_box(Control::TEXTO5).line - 1);
 }
 
 TEST(TtyParts, AccessKeyMarkers) {
