@@ -21,6 +21,8 @@
 #include <cmath>
 
 #include "dialog/PicturePath.h"
+#include "dialog/qt/AccessibleForm.h"
+#include "dialog/qt/AccessibleNames.h"
 #include "dialog/qt/ShownText.h"
 #include "dialog/qt/WindowPlacement.h"
 #include "record/Cp1252.h"
@@ -200,6 +202,7 @@ class DialogWindow::Form final : public QWidget {
   void set_caption(Control c, const std::string& caption);
   void set_fore(Control c, Colour colour);
   bool set_picture(const std::string& relative);
+  void describe(const DialogModel& model);
 
   std::filesystem::path base_;
   WindowHandlers handlers_;
@@ -209,6 +212,7 @@ class DialogWindow::Form final : public QWidget {
 
 void DialogWindow::Form::build(const DialogModel& model) {
   const ControlDesign& form = design(Control::Form);
+  present_as_dialog(this);
   setObjectName(QString::fromLatin1(form.name.data(), qsizetype(form.name.size())));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
@@ -257,6 +261,7 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
         label->setAutoFillBackground(true);
       }
       if (d.border) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      if (d.control == Control::TEXTO5) present_as_countdown(label);
       w = label;
       break;
     }
@@ -305,6 +310,7 @@ void DialogWindow::Form::set_caption(Control c, const std::string& caption) {
       break;
     case ControlKind::Label:
       static_cast<QLabel*>(widget(c))->setText(text);
+      if (c == Control::TEXTO5) countdown_changed(static_cast<QLabel*>(widget(c)));
       break;
     case ControlKind::PushButton:
     case ControlKind::CheckBox:
@@ -331,6 +337,7 @@ void DialogWindow::Form::set_fore(Control c, Colour colour) {
 bool DialogWindow::Form::set_picture(const std::string& relative) {
   auto* image = static_cast<QLabel*>(widget(Control::IMAGEN1));
   image->clear();
+  image->setAccessibleName({});
   const auto path = resolve_picture_path(relative, base_);
   if (!path) return false;
   // Read by the format its name gives, so that a bitmap is decoded by Qt's own reader
@@ -341,7 +348,17 @@ bool DialogWindow::Form::set_picture(const std::string& relative) {
   const QImage picture = reader.read();
   if (picture.isNull()) return false;
   image->setPixmap(QPixmap::fromImage(picture));
+  image->setAccessibleName(icon_accessible_name(relative));
   return true;
+}
+
+// The form's accessible description is the message: LINE_1 to LINE_4 as shown.
+void DialogWindow::Form::describe(const DialogModel& model) {
+  QStringList lines;
+  for (Control c : {Control::TEXTO1, Control::TEXTO2, Control::TEXTO3, Control::TEXTO4}) {
+    lines.append(shown_text(model.state(c).caption));
+  }
+  setAccessibleDescription(message_description(lines));
 }
 
 bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& model) {
@@ -350,6 +367,7 @@ bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& mod
   switch (op.op) {
     case Operation::Caption:
       set_caption(op.control, s.caption);
+      if (design(op.control).kind == ControlKind::Label) describe(model);
       break;
     case Operation::ForeColor:
       set_fore(op.control, s.fore);
@@ -363,9 +381,12 @@ bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& mod
     case Operation::SetFocus:
       w->setFocus(Qt::OtherFocusReason);
       break;
-    case Operation::TipText:
-      w->setToolTip(literal_tip(QString::fromStdString(record::cp1252_to_utf8(s.tip))));
+    case Operation::TipText: {
+      const QString tip = QString::fromStdString(record::cp1252_to_utf8(s.tip));
+      w->setToolTip(literal_tip(tip));
+      w->setAccessibleDescription(tip.trimmed());  // plain: tips may be markup to QToolTip
       break;
+    }
     case Operation::PictureFile:
       return set_picture(s.picture);
     case Operation::StartPosition:

@@ -7,9 +7,9 @@
 
 #include "dialog/FormRuntime.h"
 #include "dialog/PicturePath.h"
+#include "dialog/TickSchedule.h"
 #include "dialog/qt/AlertSound.h"
 #include "dialog/qt/DialogWindow.h"
-#include "dialog/TickSchedule.h"
 
 namespace zortana::dialog {
 namespace {
