@@ -38,7 +38,7 @@ for row in "${cases[@]}"; do
     done
   fi
   if [ -n "$problem" ]; then
-    echo "FAIL $name: $problem"
+    echo "FAIL $name: ${problem#; }"
     sed 's/^/     | /' "$work/err"
     failed=1
   else
