@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "dialog/qt/QuietMessages.h"
+
 namespace zortana::dialog {
 namespace {
 
@@ -77,6 +79,7 @@ std::span<const std::string_view> alert_sound_names(std::int32_t kind) {
 
 void play_alert_sound(std::int32_t kind) {
   const auto names = alert_sound_names(kind);
+  quiet_sound_library();
   std::thread([wanted = std::vector<std::string>(names.begin(), names.end())] {
     if (!play_theme_sound(wanted)) ring_terminal_bell();
   }).detach();

@@ -21,6 +21,8 @@
 #include <array>
 
 #include "dialog/PicturePath.h"
+#include "dialog/qt/AccessibleForm.h"
+#include "dialog/qt/AccessibleNames.h"
 #include "dialog/qt/DesignFont.h"
 #include "dialog/qt/ShownText.h"
 #include "dialog/qt/TextFit.h"
@@ -224,6 +226,7 @@ class DialogWindow::Form final : public QWidget {
   void set_fore(Control c, Colour colour);
   bool set_picture(const std::string& relative);
   void refresh_tip(Control c);
+  void describe(const DialogModel& model);
 
   std::filesystem::path base_;
   WindowHandlers handlers_;
@@ -234,6 +237,7 @@ class DialogWindow::Form final : public QWidget {
 
 void DialogWindow::Form::build(const DialogModel& model) {
   const ControlDesign& form = design(Control::Form);
+  present_as_dialog(this);
   setObjectName(QString::fromLatin1(form.name.data(), qsizetype(form.name.size())));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
@@ -282,6 +286,7 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
         label->setAutoFillBackground(true);
       }
       if (d.border) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      if (d.control == Control::TEXTO5) present_as_countdown(label);
       w = label;
       break;
     }
@@ -330,6 +335,7 @@ void DialogWindow::Form::set_caption(Control c, const std::string& caption) {
       break;
     case ControlKind::Label:
       static_cast<QLabel*>(widget(c))->setText(text);
+      if (c == Control::TEXTO5) countdown_changed(static_cast<QLabel*>(widget(c)));
       break;
     case ControlKind::PushButton:
     case ControlKind::CheckBox:
@@ -385,6 +391,7 @@ void DialogWindow::Form::set_fore(Control c, Colour colour) {
 bool DialogWindow::Form::set_picture(const std::string& relative) {
   auto* image = static_cast<QLabel*>(widget(Control::IMAGEN1));
   image->clear();
+  image->setAccessibleName({});
   const auto path = resolve_picture_path(relative, base_);
   if (!path) return false;
   // Read by the format its name gives, so that a bitmap is decoded by Qt's own reader
@@ -395,7 +402,17 @@ bool DialogWindow::Form::set_picture(const std::string& relative) {
   const QImage picture = reader.read();
   if (picture.isNull()) return false;
   image->setPixmap(QPixmap::fromImage(picture));
+  image->setAccessibleName(icon_accessible_name(relative));
   return true;
+}
+
+// The form's accessible description is the message: LINE_1 to LINE_4 as shown.
+void DialogWindow::Form::describe(const DialogModel& model) {
+  QStringList lines;
+  for (Control c : {Control::TEXTO1, Control::TEXTO2, Control::TEXTO3, Control::TEXTO4}) {
+    lines.append(shown_text(model.state(c).caption));
+  }
+  setAccessibleDescription(message_description(lines));
 }
 
 bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& model) {
@@ -404,6 +421,7 @@ bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& mod
   switch (op.op) {
     case Operation::Caption:
       set_caption(op.control, s.caption);
+      if (design(op.control).kind == ControlKind::Label) describe(model);
       break;
     case Operation::ForeColor:
       set_fore(op.control, s.fore);

@@ -3,8 +3,10 @@
 #include "dialog/qt/QtPlugin.h"
 
 #include "dialog/qt/QtWindowSystem.h"
+#include "dialog/qt/QuietMessages.h"
 
 extern "C" __attribute__((visibility("default"))) zortana::dialog::WindowSystem*
 zortana_make_qt_window_system(const zortana::dialog::WindowOptions* options) {
+  zortana::dialog::quiet_qt_messages();  // before Qt starts: its first warnings come then
   return zortana::dialog::make_qt_window_system(*options).release();
 }
