@@ -570,6 +570,31 @@ def group_signals():
     check(run.files() == ["rec.bin"], f"unreachable display: files {run.files()}")
 
 
+def read_dialog_screen(fd, act):
+    """Reads a terminal dialog's screen from its pty until it ends, and acts once when the
+    dialog is ready for keys. Returns the screen and whether it acted; 30 s of silence ends
+    the wait."""
+    import select
+    screen = b""
+    acted = False
+    while True:
+        ready, _, _ = select.select([fd], [], [], 30)
+        if not ready:
+            break
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        screen += chunk
+        # The key help at the bottom is drawn once the terminal is in raw mode.
+        if not acted and b"Esc" in screen:
+            acted = True
+            act()
+    return screen, acted
+
+
 def group_terminal():
     """The terminal backend: closed without an answer, a key press, and SIGINT."""
     probe = subprocess.run([ZORTANA, "--backend", "tty"], capture_output=True,
@@ -578,7 +603,6 @@ def group_terminal():
         print("SKIP: the tty backend is not built")
         return
     import pty
-    import select
     cases = [
         # keys (or a signal), extra flags, status, answer
         (b"\x1b", [], STATUS["closed"], {"ANSWER_BUTTON": 0, "ANSWER_CHECK": 0,
@@ -597,26 +621,8 @@ def group_terminal():
         if pid == 0:
             os.execv(ZORTANA, [ZORTANA, "--backend", "tty", "--no-sound", "--buttons", "yesno",
                                "--record", path, "--json"] + extra)
-        screen = b""
-        sent = False
-        while True:
-            ready, _, _ = select.select([fd], [], [], 30)
-            if not ready:
-                break
-            try:
-                chunk = os.read(fd, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            screen += chunk
-            # The key help at the bottom is drawn once the terminal is in raw mode.
-            if not sent and b"Esc" in screen:
-                sent = True
-                if isinstance(action, bytes):
-                    os.write(fd, action)
-                else:
-                    os.kill(pid, action)
+        screen, sent = read_dialog_screen(fd, lambda: os.write(fd, action) if isinstance(
+            action, bytes) else os.kill(pid, action))
         _, wait_status = os.waitpid(pid, 0)
         code = os.waitstatus_to_exitcode(wait_status)
         label = f"tty {action!r}"
@@ -649,7 +655,6 @@ def group_default_terminal():
         print("SKIP: the tty backend is not built")
         return
     import pty
-    import select
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
     env.update(TERM="xterm", LC_ALL="C.UTF-8")
@@ -676,23 +681,7 @@ def group_default_terminal():
             os.execve(ZORTANA, [ZORTANA, "--no-sound", "--buttons", "yesno", "--json"], env)
         os.close(out_write)
         os.close(in_read)
-        screen = b""
-        sent = False
-        while True:
-            ready, _, _ = select.select([fd], [], [], 30)
-            if not ready:
-                break
-            try:
-                chunk = os.read(fd, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            screen += chunk
-            # The key help at the bottom is drawn once the terminal is in raw mode.
-            if not sent and b"Esc" in screen:
-                sent = True
-                os.write(fd, key)
+        screen, sent = read_dialog_screen(fd, lambda: os.write(fd, key))
         _, wait_status = os.waitpid(pid, 0)
         os.close(in_write)
         with os.fdopen(out_read, "rb") as f:

@@ -27,6 +27,7 @@
 #include "record/ExchangeRecord.h"
 #include "runtime/ProcedureRuntime.h"
 #include "runtime/RecordRegistry.h"
+#include "tests/qt/QtApplicationEnvironment.h"
 
 namespace zortana::testing {
 namespace {
@@ -35,21 +36,8 @@ using dialog::Control;
 using dialog::ModalEnd;
 using record::Field;
 
-// The application object every test shares; made when the tests run, not when they are listed.
-class QtEnvironment final : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "qt_window_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
 
 record::RecordBuffer& shared_record() {
   static record::RecordBuffer buffer = record::blank_record();

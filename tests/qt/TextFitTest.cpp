@@ -17,24 +17,13 @@
 #include "dialog/qt/DesignFont.h"
 #include "dialog/qt/TextFit.h"
 #include "dialog/qt/TipText.h"
+#include "tests/qt/QtApplicationEnvironment.h"
 
 namespace zortana::dialog {
 namespace {
 
-class QtEnvironment final : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "qt_text_fit_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
 
 // Real message lines cut to the 50 characters of a field: the widest mixed-case ones,
 // with accents, digits, guillemets and the euro sign.
@@ -95,7 +84,7 @@ TEST(DesignFont, CheckCaptionsAndButtonCaptionsFitTheirControls) {
   struct Case {
     const char* caption;
     Font font;
-    int room;    // 0: the check box's room
+    int room;  // 0: the check box's room
   };
   const int button = design(Control::BT1).width - 8;  // clear of the focus rectangle
   const Case cases[] = {
