@@ -55,21 +55,12 @@ bool qt_has_wayland() {
   return std::any_of(folders.begin(), folders.end(), has_wayland_plugin);
 }
 
-// A setting for the message: NAME='value' with control bytes escaped, or NAME unset.
+// A setting for the message: NAME='value', or NAME unset. The line is printed through
+// the CLI's one message printer, which shows control bytes escaped.
 std::string shown_setting(const char* name) {
   const std::string v = env(name);
   if (v.empty()) return std::string(name) + " unset";
-  std::string shown;
-  for (const char ch : v) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c != 0x7F) {
-      shown.push_back(ch);
-      continue;
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    shown += c == 0x1B ? std::string("\\e") : std::string{'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-  }
-  return std::string(name) + "='" + shown + "'";
+  return std::string(name) + "='" + v + "'";
 }
 
 }  // namespace

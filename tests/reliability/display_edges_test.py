@@ -145,7 +145,7 @@ def no_display_cases(live, accepting_nothing):
         ("--backend qt, Wayland name not a socket", {"WAYLAND_DISPLAY": accepting_nothing},
          ["--backend", "qt"], UNAVAILABLE, ["WAYLAND_DISPLAY="]),
         ("--backend qt, escaped display name", {"DISPLAY": ":59\x1b[2J\n"}, ["--backend", "qt"],
-         UNAVAILABLE, ["DISPLAY=':59\\e[2J\\x0a'"]),
+         UNAVAILABLE, ["DISPLAY=':59\\e[2J\\n'"]),
         ("default, nothing on :59, no terminal", {"DISPLAY": ":59"}, [], UNAVAILABLE,
          ["no display and no terminal"]),
         ("default, DISPLAY unset, no terminal", {}, [], UNAVAILABLE,
