@@ -7,6 +7,7 @@ Usage: zortana_test.py ZORTANA GROUP   (GROUP names one of the functions in GROU
 import atexit
 import json
 import os
+import re
 import shutil
 import signal
 import struct
@@ -31,6 +32,21 @@ FIELDS = {
 STATUS = {"press1": 1, "press2": 2, "press3": 3, "timeout": 4, "closed": 5, "open": 6,
           "usage": 64, "bad_record": 65, "no_input": 66, "unavailable": 69,
           "cannot_write": 73}
+
+
+
+def statement_numbers():
+    """The single statement numbers of tests/StatementNumbers.h, by name (kIconPicture...),
+    so this suite and the C++ ones share one table."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "StatementNumbers.h")
+    with open(path, encoding="utf-8") as f:
+        found = re.findall(r"constexpr std::uint32_t (k\w+) = (\d+);", f.read())
+    if not found:
+        raise SystemExit(f"no statement numbers in {path}")
+    return {name: int(number) for name, number in found}
+
+
+STATEMENT = statement_numbers()
 
 failures = []
 folders = []
@@ -314,8 +330,9 @@ def group_refusals():
     check(refused == [{"op": "Visible", "control": "BT2", "arg": 0, "refused": True},
                       {"op": "Visible", "control": "BT2", "arg": 1, "refused": True}],
           f"BT2.Visible: refused {refused}")
-    check(run.reports() == [{"report": 212, "procedure": "VACIAR"},
-                            {"report": 332, "procedure": "OnOpened"}],
+    check(run.reports() == [{"report": STATEMENT["kVaciarBt2Visible"], "procedure": "VACIAR"},
+                            {"report": STATEMENT["kOkCancelBt2Visible"],
+                             "procedure": "OnOpened"}],
           f"BT2.Visible: reports {run.reports()}")
     # Each report follows its refused operation directly.
     for i, t in enumerate(run.trace):
@@ -337,9 +354,11 @@ def group_refusals():
           f"all: deliveries {run.deliveries()}")
     # A picture refusal with its own statement.
     run = Run(["--icon", "stop", "--refuse", "IMAGEN1.PictureFile", "--events", "click:1"])
-    check({"report": 446, "procedure": "OnOpened"} in run.reports(), "PictureFile 446")
+    check({"report": STATEMENT["kIconPicture"], "procedure": "OnOpened"} in run.reports(),
+          "PictureFile of an icon")
     run = Run(["--refuse", "IMAGEN1.PictureFile", "--events", "click:1"])
-    check({"report": 448, "procedure": "OnOpened"} in run.reports(), "PictureFile 448")
+    check({"report": STATEMENT["kNeutralPicture"], "procedure": "OnOpened"} in run.reports(),
+          "PictureFile of the neutral icon")
 
 
 def group_reopen():
