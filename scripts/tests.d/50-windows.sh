@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Cross builds M-ZOR.dll for 32- and 64-bit Windows and tests it under Wine on a
 # private X display: export table and resources, regsvr32 and /u with the registry
-# keys, and a COM host driving the real dialog. A throw-away Wine prefix is made for
-# the run and its wineserver stopped at the end.
+# keys, and a COM host driving the real dialog. Each architecture gets a throw-away Wine
+# prefix of its own (build-win32/wineprefix, build-win64/wineprefix), whose wineserver is
+# stopped when it is done. The X server takes the first free display from
+# ZORTANA_WINE_DISPLAY_FIRST (93) on, so the suite runs beside other X servers.
 #
 #   scripts/tests.d/50-windows.sh [--screenshot]   (also writes docs/screenshots/win32-dialog.png)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-display=:93
-prefix=$root/build-win64/wineprefix
+first_display=${ZORTANA_WINE_DISPLAY_FIRST:-93}
 screenshot=0
 [ "${1:-}" = "--screenshot" ] && screenshot=1
 
@@ -22,24 +23,52 @@ if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok 
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends wine32:i386
 fi
 
-export WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY=$display
+export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 xvfb_pid=""
 cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-rm -rf "$prefix"
-mkdir -p "$prefix"
-wineserver -p >/dev/null 2>&1 </dev/null
-wine wineboot -i </dev/null >/dev/null 2>&1
-# Without a window manager Wine draws the title bars itself; fonts for the dialog.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
+# Starts Xvfb on the first display from $first_display on that has no lock file and no
+# socket and that it really gets, and waits (at most 10 s) until it answers.
+start_xvfb() {
+  local n tries
+  for ((n = first_display; n < first_display + 100; n++)); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for ((tries = 0; tries < 100; tries++)); do
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        export DISPLAY=:$n
+        echo "== X display :$n"
+        return 0
+      fi
+      kill -0 "$xvfb_pid" 2>/dev/null || break  # another server took it first
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+  echo "FAIL no X display could be started from :$first_display on" >&2
+  return 1
+}
+start_xvfb
+
+# A fresh Wine prefix for one architecture's run.
+new_prefix() {  # folder
+  export WINEPREFIX=$1
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  wineserver -p >/dev/null 2>&1 </dev/null
+  timeout 300 wine wineboot -i </dev/null >/dev/null 2>&1
+  # Without a window manager Wine draws the title bars itself; fonts for the dialog.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+}
 
 failures=0
 fail() {
@@ -62,6 +91,8 @@ for arch in i686 x86_64; do
   if [ $arch = i686 ]; then build=build-win32 bits=32 regsvr32='C:\windows\syswow64\regsvr32.exe' tlb=win32
   else build=build-win64 bits=64 regsvr32='C:\windows\system32\regsvr32.exe' tlb=win64; fi
   echo "== Windows $arch ($build)"
+  prefix=$root/$build/wineprefix
+  new_prefix "$prefix"
   cmake -S . -B $build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-$arch.cmake \
     -DCMAKE_BUILD_TYPE=Release -DZORTANA_TESTS=OFF -DZORTANA_BENCH=OFF -DZORTANA_QT=OFF \
     -DZORTANA_TTY=OFF -DZORTANA_WINEPREFIX="$prefix" >/dev/null
@@ -74,7 +105,7 @@ for arch in i686 x86_64; do
     fail "$arch: export table and resources"
 
   cd "$bin"
-  wine "$regsvr32" /s M-ZOR.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 M-ZOR.dll"
+  timeout 120 wine "$regsvr32" /s M-ZOR.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 M-ZOR.dll"
   while IFS='|' read -r key name want; do
     got=$(reg_value "$key" "$name" $bits)
     got=${got//\\//} want=${want//\\//}  # compared with forward slashes, as globs
@@ -94,7 +125,7 @@ ROWS
 
   for scenario in typelib unload by-class-click by-name-click access-key escape countdown host-deactivate \
     picture; do
-    if wine comhost.exe $scenario </dev/null >"$tmp/$scenario.txt" 2>&1; then
+    if timeout 120 wine comhost.exe $scenario </dev/null >"$tmp/$scenario.txt" 2>&1; then
       tail -n 2 "$tmp/$scenario.txt"
     else
       cat "$tmp/$scenario.txt"
@@ -104,7 +135,7 @@ ROWS
 
   # Real pointer input: xdotool clicks BT3 ("Cancelar") at its place in the client area
   # (the window's frame is whatever Wine draws around the 363 by 152 client area).
-  wine comhost.exe pointer-click </dev/null >"$tmp/pointer-click.txt" 2>&1 &
+  timeout 120 wine comhost.exe pointer-click </dev/null >"$tmp/pointer-click.txt" 2>&1 &
   click_pid=$!
   window=""
   for _ in $(seq 50); do
@@ -136,11 +167,11 @@ open(sys.argv[1], "wb").write(record)
 open(sys.argv[2], "wb").write(b"0123456789")
 PY
   status=0
-  wine zortana.exe ../test-output/record.bin </dev/null >"$tmp/zortana.txt" 2>&1 || status=$?
+  timeout 120 wine zortana.exe ../test-output/record.bin </dev/null >"$tmp/zortana.txt" 2>&1 || status=$?
   timeout_answer=$(/usr/bin/python3 -c 'import struct,sys; print(struct.unpack_from("<H", open(sys.argv[1],"rb").read(), 573)[0])' "$tmp/record.bin")
   [ $status = 0 ] && [ "$timeout_answer" = 1 ] || fail "$arch: zortana.exe record.bin: status $status, ANSWER_TIMEOUT $timeout_answer"
   status=0
-  wine zortana.exe ../test-output/short.bin </dev/null >"$tmp/zortana-short.txt" 2>&1 || status=$?
+  timeout 120 wine zortana.exe ../test-output/short.bin </dev/null >"$tmp/zortana-short.txt" 2>&1 || status=$?
   [ $status = 2 ] && [ "$(cat "$tmp/short.bin")" = 0123456789 ] && grep -q "exactly 575 bytes" "$tmp/zortana-short.txt" ||
     fail "$arch: zortana.exe refuses a short record file (status $status)"
 
@@ -149,7 +180,7 @@ PY
     mkdir -p "$root/docs/screenshots"
     rm -rf "$root/$build/Img"
     cp -r "$root/Img" "$root/$build/Img"
-    wine comhost.exe show 14 </dev/null >"$tmp/show.txt" 2>&1 &
+    timeout 120 wine comhost.exe show 14 </dev/null >"$tmp/show.txt" 2>&1 &
     show_pid=$!
     sleep 6  # navy countdown
     window=$(xdotool search --name '^Zortana$' | head -n 1)
@@ -159,11 +190,12 @@ PY
     wait "$show_pid"
   fi
 
-  wine "$regsvr32" /u /s M-ZOR.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 /u M-ZOR.dll"
+  timeout 120 wine "$regsvr32" /u /s M-ZOR.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 /u M-ZOR.dll"
   for key in "HKCR\\CLSID\\$clsid" "HKCR\\MZOR.FZOR.1" "HKCR\\MZOR.FZOR" "HKCR\\TypeLib\\$libid"; do
     if wine reg query "$key" /reg:$bits </dev/null >/dev/null 2>&1; then fail "$arch: $key left after /u"; fi
   done
   cd "$root"
+  wineserver -k >/dev/null 2>&1 || true
 done
 
 echo "Windows suite: $failures failure(s)"

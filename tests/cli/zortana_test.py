@@ -7,6 +7,7 @@ Usage: zortana_test.py ZORTANA GROUP   (GROUP names one of the functions in GROU
 import atexit
 import json
 import os
+import re
 import shutil
 import signal
 import struct
@@ -28,9 +29,25 @@ FIELDS = {
     "SOUND_KIND": (567, 2), "ANSWER_BUTTON": (569, 2), "ANSWER_CHECK": (571, 2),
     "ANSWER_TIMEOUT": (573, 2),
 }
+SKIP = 77  # CTest's SKIP_RETURN_CODE: the group cannot run here
 STATUS = {"press1": 1, "press2": 2, "press3": 3, "timeout": 4, "closed": 5, "open": 6,
           "usage": 64, "bad_record": 65, "no_input": 66, "unavailable": 69,
           "cannot_write": 73}
+
+
+
+def statement_numbers():
+    """The single statement numbers of tests/StatementNumbers.h, by name (kIconPicture...),
+    so this suite and the C++ ones share one table."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "StatementNumbers.h")
+    with open(path, encoding="utf-8") as f:
+        found = re.findall(r"constexpr std::uint32_t (k\w+) = (\d+);", f.read())
+    if not found:
+        raise SystemExit(f"no statement numbers in {path}")
+    return {name: int(number) for name, number in found}
+
+
+STATEMENT = statement_numbers()
 
 failures = []
 folders = []
@@ -314,8 +331,9 @@ def group_refusals():
     check(refused == [{"op": "Visible", "control": "BT2", "arg": 0, "refused": True},
                       {"op": "Visible", "control": "BT2", "arg": 1, "refused": True}],
           f"BT2.Visible: refused {refused}")
-    check(run.reports() == [{"report": 212, "procedure": "VACIAR"},
-                            {"report": 332, "procedure": "OnOpened"}],
+    check(run.reports() == [{"report": STATEMENT["kVaciarBt2Visible"], "procedure": "VACIAR"},
+                            {"report": STATEMENT["kOkCancelBt2Visible"],
+                             "procedure": "OnOpened"}],
           f"BT2.Visible: reports {run.reports()}")
     # Each report follows its refused operation directly.
     for i, t in enumerate(run.trace):
@@ -337,9 +355,11 @@ def group_refusals():
           f"all: deliveries {run.deliveries()}")
     # A picture refusal with its own statement.
     run = Run(["--icon", "stop", "--refuse", "IMAGEN1.PictureFile", "--events", "click:1"])
-    check({"report": 446, "procedure": "OnOpened"} in run.reports(), "PictureFile 446")
+    check({"report": STATEMENT["kIconPicture"], "procedure": "OnOpened"} in run.reports(),
+          "PictureFile of an icon")
     run = Run(["--refuse", "IMAGEN1.PictureFile", "--events", "click:1"])
-    check({"report": 448, "procedure": "OnOpened"} in run.reports(), "PictureFile 448")
+    check({"report": STATEMENT["kNeutralPicture"], "procedure": "OnOpened"} in run.reports(),
+          "PictureFile of the neutral icon")
 
 
 def group_reopen():
@@ -528,13 +548,32 @@ def group_show():
     check(widths == {56}, f"show: every frame row 56 wide {widths}")
 
 
+# What each backend says when it is built but cannot start here: the probe below gets this
+# far only after zortana has chosen the backend, so "not built" is the backend choice's word.
+CANNOT_START = {"qt": "the display cannot be opened", "tty": "needs a terminal"}
+
+
+def backend_built(name):
+    """Whether this zortana has the backend. The probe is a valid run that reaches the
+    backend choice and stops there: no display Qt can reach, no controlling terminal.
+    Any other outcome means the probe no longer tests what it should, and fails."""
+    env = dict(os.environ, DISPLAY=":4711", QT_QPA_PLATFORM="xcb", TERM="xterm")
+    probe = subprocess.run([ZORTANA, "--backend", name, "--no-sound"], capture_output=True,
+                           env=env, stdin=subprocess.DEVNULL, start_new_session=True,
+                           timeout=60)
+    message = probe.stderr.decode("utf-8", "replace")
+    if probe.returncode == STATUS["unavailable"] and "not built" in message:
+        return False
+    if probe.returncode == STATUS["unavailable"] and CANNOT_START[name] in message:
+        return True
+    raise SystemExit(f"probe of --backend {name}: exit {probe.returncode}, {message!r}")
+
+
 def group_signals():
     """SIGINT and SIGTERM while a window is open: the documented status, the record kept."""
-    probe = subprocess.run([ZORTANA, "--backend", "qt", "--events", "x"], capture_output=True,
-                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-    if b"not built" in probe.stderr:
+    if not backend_built("qt"):
         print("SKIP: the qt backend is not built")
-        return
+        return SKIP
     for signum, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
         folder = new_folder()
         path = os.path.join(folder, "rec.bin")
@@ -548,8 +587,13 @@ def group_signals():
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         # The handlers are in place once the trace has its first line (the trace of a
         # window run is written line by line).
+        deadline = time.monotonic() + 30
         while proc.poll() is None and not (os.path.exists(trace) and os.path.getsize(trace)):
+            if time.monotonic() > deadline:
+                proc.kill()
+                break
             time.sleep(0.01)
+        check(proc.poll() is None, f"signal {signum}: no trace line within 30 s, or ended early")
         os.kill(proc.pid, signum)
         proc.wait(timeout=30)
         check(proc.returncode == status, f"signal {signum}: exit {proc.returncode}")
@@ -572,13 +616,14 @@ def group_signals():
 
 def read_dialog_screen(fd, act):
     """Reads a terminal dialog's screen from its pty until it ends, and acts once when the
-    dialog is ready for keys. Returns the screen and whether it acted; 30 s of silence ends
-    the wait."""
+    dialog is ready for keys. Returns the screen and whether it acted; 30 s of silence, or
+    60 s in all, ends the wait."""
     import select
     screen = b""
     acted = False
-    while True:
-        ready, _, _ = select.select([fd], [], [], 30)
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([fd], [], [], min(30, max(0, deadline - time.monotonic())))
         if not ready:
             break
         try:
@@ -595,13 +640,24 @@ def read_dialog_screen(fd, act):
     return screen, acted
 
 
+def wait_child(pid, seconds=30):
+    """The wait status of a forked child; a child still running after `seconds` is killed
+    (and its status then says so)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        done, wait_status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            return wait_status
+        time.sleep(0.02)
+    os.kill(pid, signal.SIGKILL)
+    return os.waitpid(pid, 0)[1]
+
+
 def group_terminal():
     """The terminal backend: closed without an answer, a key press, and SIGINT."""
-    probe = subprocess.run([ZORTANA, "--backend", "tty"], capture_output=True,
-                           stdin=subprocess.DEVNULL)
-    if b"not built" in probe.stderr:
+    if not backend_built("tty"):
         print("SKIP: the tty backend is not built")
-        return
+        return SKIP
     import pty
     cases = [
         # keys (or a signal), extra flags, status, answer
@@ -623,7 +679,7 @@ def group_terminal():
                                "--record", path, "--json"] + extra)
         screen, sent = read_dialog_screen(fd, lambda: os.write(fd, action) if isinstance(
             action, bytes) else os.kill(pid, action))
-        _, wait_status = os.waitpid(pid, 0)
+        wait_status = wait_child(pid)
         code = os.waitstatus_to_exitcode(wait_status)
         label = f"tty {action!r}"
         check(code == status, f"{label}: exit {code}")
@@ -649,11 +705,9 @@ def group_default_terminal():
     """No --backend and no display: the dialog shows on the controlling terminal even when
     standard input and output are redirected, and the answer goes to standard output;
     without any terminal zortana says so in one line and ends with 69."""
-    probe = subprocess.run([ZORTANA, "--backend", "tty"], capture_output=True,
-                           stdin=subprocess.DEVNULL, start_new_session=True)
-    if b"not built" in probe.stderr:
+    if not backend_built("tty"):
         print("SKIP: the tty backend is not built")
-        return
+        return SKIP
     import pty
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
@@ -682,7 +736,7 @@ def group_default_terminal():
         os.close(out_write)
         os.close(in_read)
         screen, sent = read_dialog_screen(fd, lambda: os.write(fd, key))
-        _, wait_status = os.waitpid(pid, 0)
+        wait_status = wait_child(pid)
         os.close(in_write)
         with os.fdopen(out_read, "rb") as f:
             printed = f.read().decode("utf-8")
@@ -710,5 +764,6 @@ GROUPS = {name[len("group_"):]: f for name, f in globals().items() if name.start
 
 if __name__ == "__main__":
     ZORTANA = sys.argv[1]
-    GROUPS[sys.argv[2]]()
-    sys.exit(1 if failures else 0)
+    # 77 only when the group that ran said it cannot run here; a failure wins over it.
+    skipped = GROUPS[sys.argv[2]]() == SKIP
+    sys.exit(1 if failures else SKIP if skipped else 0)

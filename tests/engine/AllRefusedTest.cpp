@@ -1,5 +1,6 @@
 // With every operation refused, each procedure still runs every statement, reports
 // each refusal once with its own number, and writes the record fields it must.
+#include "tests/StatementNumbers.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace zortana::testing {
@@ -8,12 +9,6 @@ namespace {
 using dialog::Control;
 using record::Field;
 using Statements = std::vector<std::uint32_t>;
-
-Statements range(std::uint32_t first, std::uint32_t last) {
-  Statements s;
-  for (std::uint32_t n = first; n <= last; ++n) s.push_back(n);
-  return s;
-}
 
 Statements concat(std::initializer_list<Statements> parts) {
   Statements out;
@@ -36,14 +31,18 @@ TEST_F(EngineTest, EveryOperationRefused) {
   form.refusals().refuse_all();
 
   open();
-  EXPECT_EQ(reported(), concat({range(195, 204),
-                                range(210, 214),
-                                {257, 264, 265, 268},
-                                range(272, 276),
+  using namespace statements;
+  EXPECT_EQ(reported(), concat({kVaciar,
+                                kPlaceAt,
+                                kTitle,
                                 {295},
-                                range(386, 391),
-                                range(422, 424),
-                                {429, 430, 434, 438, 442, 446, 451, 457, 462, 463, 464, 487}}));
+                                kCustomButtons[2],
+                                kTips,
+                                kTickedBox,
+                                kTipCheck,
+                                kIcon,
+                                kCountdown,
+                                {487}}));
   EXPECT_EQ(get(Field::POS_X), 200);
   EXPECT_EQ(get(Field::POS_Y), 300);
   for (const auto& op : form.log()) EXPECT_TRUE(op.refused);

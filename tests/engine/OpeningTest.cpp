@@ -1,5 +1,6 @@
 // The opening procedure: reset, placement, sound, buttons, tips, icon, countdown, focus.
 #include "events/StaticArea.h"
+#include "tests/StatementNumbers.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace zortana::testing {
@@ -234,43 +235,28 @@ TEST_F(EngineTest, ButtonSetsInBothBranches) {
 }
 
 TEST_F(EngineTest, StatementNumbersOfButtonSets) {
-  struct Case {
-    bool custom;
-    std::int16_t set;
-    std::vector<std::uint32_t> statements;
-  };
-  const Case cases[] = {
-      {false, 0, {327, 328}},
-      {false, 1, {331, 332, 333, 334}},
-      {false, 2, {337, 338, 339, 340, 341, 342}},
-      {false, 3, {345, 346, 347, 348, 349, 350}},
-      {false, 4, {353, 354, 355, 356}},
-      {false, 5, {359, 360, 361, 362}},
-      {false, 6, {365, 366, 367}},
-      {true, 0, {376, 377}},
-      {true, 1, {380, 381, 382, 383}},
-      {true, 2, {386, 387, 388, 389, 390, 391}},
-      {true, 3, {394, 395, 396, 397, 398, 399}},
-      {true, 4, {402, 403, 404, 405}},
-      {true, 5, {408, 409, 410, 411}},
-      {true, 6, {414, 415, 416}},
-  };
-  for (const auto& c : cases) {
-    bytes = record::blank_record();
-    if (c.custom) set_text(Field::CUSTOM_CAPTION_1, "x");
-    set(Field::BUTTON_SET, c.set);
-    set(Field::POS_MODE, -1);
-    form.refusals().clear();
-    for (Control b : {Control::BT1, Control::BT2, Control::BT3}) {
-      form.refusals().refuse(b, Operation::Visible);
-      form.refusals().refuse(b, Operation::Caption);
+  // Every button set in both branches, against the shared table of their statements.
+  for (const bool custom : {false, true}) {
+    for (std::int16_t set_number = 0; set_number <= 6; ++set_number) {
+      bytes = record::blank_record();
+      if (custom) set_text(Field::CUSTOM_CAPTION_1, "x");
+      set(Field::BUTTON_SET, set_number);
+      set(Field::POS_MODE, -1);
+      form.refusals().clear();
+      for (Control b : {Control::BT1, Control::BT2, Control::BT3}) {
+        form.refusals().refuse(b, Operation::Visible);
+        form.refusals().refuse(b, Operation::Caption);
+      }
+      runtime::ProcedureRuntime::instance().clear_reports();
+      open();
+      // The reset's own button operations (201-203, 211-213) come first.
+      std::vector<std::uint32_t> expected{201, 202, 203, 211, 212, 213};
+      const auto& own =
+          (custom ? statements::kCustomButtons
+                  : statements::kStandardButtons)[static_cast<std::size_t>(set_number)];
+      expected.insert(expected.end(), own.begin(), own.end());
+      EXPECT_EQ(reported(), expected) << (custom ? "custom " : "standard ") << set_number;
     }
-    runtime::ProcedureRuntime::instance().clear_reports();
-    open();
-    // The reset's own button operations (201-203, 211-213) come first.
-    std::vector<std::uint32_t> expected{201, 202, 203, 211, 212, 213};
-    expected.insert(expected.end(), c.statements.begin(), c.statements.end());
-    EXPECT_EQ(reported(), expected) << (c.custom ? "custom " : "standard ") << c.set;
   }
 }
 
@@ -357,7 +343,8 @@ TEST_F(EngineTest, IconByIndex) {
 
 TEST_F(EngineTest, RefusedPictureIsReportedAndTheOpeningGoesOn) {
   for (const auto& [index, statement] :
-       {std::pair<std::int16_t, std::uint32_t>{3, 446}, {0, 448}}) {
+       {std::pair<std::int16_t, std::uint32_t>{3, statements::kIconPicture},
+        {0, statements::kNeutralPicture}}) {
     bytes = record::blank_record();
     set(Field::ICON_INDEX, index);
     set(Field::COUNTDOWN_SECONDS, 5);

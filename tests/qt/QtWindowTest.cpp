@@ -27,6 +27,7 @@
 #include "record/ExchangeRecord.h"
 #include "runtime/ProcedureRuntime.h"
 #include "runtime/RecordRegistry.h"
+#include "tests/StatementNumbers.h"
 #include "tests/qt/QtApplicationEnvironment.h"
 
 namespace zortana::testing {
@@ -448,8 +449,8 @@ TEST_F(QtWindowTest, UnreadablePictureIsRefusedAndTheOpeningGoesOn) {
   const Case cases[] = {
       {1, ZORTANA_TEST_IMAGE_BASE, {}, true},
       {0, ZORTANA_TEST_IMAGE_BASE, {}, true},
-      {1, "/nonexistent/bin", {446}, false},
-      {9, "/nonexistent/bin", {448}, false},
+      {1, "/nonexistent/bin", {statements::kIconPicture}, false},
+      {9, "/nonexistent/bin", {statements::kNeutralPicture}, false},
   };
   for (const Case& c : cases) {
     bytes = record::blank_record();

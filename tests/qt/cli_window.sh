@@ -16,6 +16,12 @@ open_dialog() {
   [ -n "$wid" ] && xdotool windowfocus --sync "$wid"
 }
 
+# Waits at most 30 s for zortana to end (then ends it) and leaves its status in $got.
+wait_dialog() {
+  timeout 30 tail --pid="$pid" -f /dev/null || { echo "zortana did not end within 30 s"; kill "$pid"; }
+  wait "$pid"; got=$?
+}
+
 # name | zortana arguments | xdotool steps (WID is the window) | exit status | JSON part
 cases=(
   "mouse on No|--buttons yesnocancel|mousemove --window WID 220 104 click 1|2|\"ANSWER_BUTTON\":2"
@@ -35,8 +41,7 @@ for row in "${cases[@]}"; do
   fi
   # shellcheck disable=SC2086
   xdotool ${steps//WID/$wid}
-  timeout 30 tail --pid="$pid" -f /dev/null
-  wait "$pid"; got=$?
+  wait_dialog
   if [ "$got" != "$status" ] || ! grep -qF "$part" "$work/out"; then
     echo "FAIL $name: exit $got (want $status), answer $(cat "$work/out") (want $part)"
     cat "$work/err"; failed=1
@@ -57,7 +62,7 @@ for _ in $(seq 30); do  # until the window has been painted
   sleep 0.1
 done
 xdotool key Escape
-wait "$pid"
+wait_dialog
 case $colour in
   "srgb(200,30,30)") echo "ok   icon drawn from the build tree" ;;
   *) echo "FAIL icon: pixel $colour, want srgb(200,30,30)"; failed=1 ;;

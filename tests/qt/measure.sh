@@ -22,9 +22,15 @@ for i in $(seq 15); do
   "$build/cli/zortana" --backend qt --no-sound --title "start-up $i" --buttons yesnocancel \
     --icon warning --line1 "Linea uno" >/dev/null 2>&1 &
   pid=$!
-  while read -r line <&"${XEV[0]}"; do
+  t1=""
+  while read -r -t 30 line <&"${XEV[0]}"; do  # 30 s without an event: no window
     case $line in MapNotify*) t1=$(date +%s%N); break ;; esac
   done
+  if [ -z "$t1" ]; then
+    echo "start-up $i: no window mapped within 30 s" >&2
+    kill "$pid" "$XEV_PID" 2>/dev/null; wait "$pid" "$XEV_PID" 2>/dev/null || true
+    exit 1
+  fi
   runs+=($(((t1 - t0) / 1000)))
   kill "$pid"; wait "$pid" 2>/dev/null || true
   kill "$XEV_PID"; wait "$XEV_PID" 2>/dev/null || true

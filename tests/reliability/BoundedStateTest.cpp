@@ -77,7 +77,14 @@ TEST_F(BoundedState, FailureReportsStayInFixedStorageAndObserversSeeAll) {
   runtime.refusals().refuse_all();
   const ReportList& reports = ProcedureRuntime::instance().reports();
   const auto* storage = reports.begin();
-  while (seen.reports <= ReportList::kCapacity + 100) runtime.do_modal();
+  // Each opening reports dozens of refusals; openings that report nothing end the loop
+  // after as many openings as reports are wanted instead of running on for ever.
+  for (std::size_t opening = 0;
+       seen.reports <= ReportList::kCapacity + 100 && opening <= ReportList::kCapacity + 100;
+       ++opening) {
+    runtime.do_modal();
+  }
+  ASSERT_GT(seen.reports, ReportList::kCapacity + 100);
   EXPECT_EQ(reports.size(), ReportList::kCapacity);
   EXPECT_EQ(reports.not_kept(), seen.reports - ReportList::kCapacity);
   EXPECT_EQ(reports.begin(), storage);  // never moved, so never grown

@@ -19,6 +19,7 @@
 #include "record/ExchangeRecord.h"
 #include "runtime/ProcedureRuntime.h"
 #include "runtime/RecordRegistry.h"
+#include "tests/StatementNumbers.h"
 #include "tests/stress/NthRefusal.h"
 
 namespace zortana::testing {
@@ -27,31 +28,14 @@ namespace {
 using dialog::Control;
 using dialog::Operation;
 using record::Field;
-using Statements = std::vector<std::uint32_t>;
+// The statements of every stretch of the procedures, and of each button set.
+using namespace statements;
 
 Statements join(std::initializer_list<Statements> parts) {
   Statements all;
   for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
   return all;
 }
-
-// The statement of every operation, by stretch, in the order the procedures run them.
-const Statements kVaciar{195, 196, 197, 198, 199, 200, 201, 202, 203, 204, 210, 211, 212, 213, 214};
-const Statements kPlaceAt{257, 264, 265};
-const Statements kTitle{268, 272, 273, 274, 275, 276};
-const Statements kTips{422, 423, 424};
-const Statements kClearBox{429, 430, 432};
-const Statements kTickedBox{429, 430, 434};
-const Statements kTipCheck{438};
-const Statements kIcon{442, 446, 451};
-const Statements kNeutralIcon{442, 448, 451};
-const Statements kCountdown{457, 462, 463, 464};
-const Statements kClick1{143, 151};
-const Statements kClick2{121, 129};
-const Statements kClick3{99, 107};
-const Statements kTick{168, 172};
-const Statements kRedTick{168, 170, 172};
-const Statements kTimeout{168, 170, 172, 176, 182};
 
 struct Step {
   enum class Kind { Click, Tick, UserCheck } kind;
@@ -103,21 +87,21 @@ const std::vector<Path>& paths() {
       {"Standard0", Start::Blank,
        {{F::BUTTON_SET, 0}, {F::DEFAULT_BUTTON, 1}, {F::ICON_INDEX, 1}}, {},
        {click(1)},
-       join({kVaciar, {253}, kTitle, {327, 328}, kTips, kTipCheck, kIcon, {474}, kClick1}),
+       join({kVaciar, {253}, kTitle, kStandardButtons[0], kTips, kTipCheck, kIcon, {474}, kClick1}),
        pressed(1, 0)},
       {"Standard1TickedBox", Start::Blank,
        {{F::POS_MODE, 1}, {F::SOUND_ON, 1}, {F::SOUND_KIND, 0}, {F::BUTTON_SET, 1},
         {F::DEFAULT_BUTTON, 2}, {F::ICON_INDEX, 2}},
        {{F::CHECK_CAPTION, "Recordar"}, {F::CHECK_INITIAL, "1"}},
        {click(2)},
-       join({kVaciar, {253}, kTitle, {285}, {331, 332, 333, 334}, kTips, kTickedBox, kTipCheck,
+       join({kVaciar, {253}, kTitle, {285}, kStandardButtons[1], kTips, kTickedBox, kTipCheck,
              kIcon, {487}, kClick2}),
        pressed(2, 1)},
       {"Standard2Timeout", Start::Blank,
        {{F::POS_MODE, 2}, {F::SOUND_ON, 1}, {F::SOUND_KIND, 1}, {F::BUTTON_SET, 2},
         {F::DEFAULT_BUTTON, 3}, {F::ICON_INDEX, 3}, {F::COUNTDOWN_SECONDS, 3}}, {},
        {tick(), tick(), tick()},
-       join({kVaciar, {253}, kTitle, {290}, {337, 338, 339, 340, 341, 342}, kTips, kTipCheck,
+       join({kVaciar, {253}, kTitle, {290}, kStandardButtons[2], kTips, kTipCheck,
              kIcon, kCountdown, {500}, kTick, kRedTick, kTimeout}),
        {{F::ANSWER_TIMEOUT, 3}}},
       {"Standard3TypicalRoad", Start::Blank,
@@ -126,14 +110,14 @@ const std::vector<Path>& paths() {
        {{F::TITLE, "Guardar cambios"}, {F::LINE_1, "El documento ha cambiado."},
         {F::CHECK_CAPTION, "No preguntar mas"}, {F::CHECK_INITIAL, "1"}},
        {tick(), tick(), user_check(0), click(2)},
-       join({kVaciar, {253}, kTitle, {295}, {345, 346, 347, 348, 349, 350}, kTips, kTickedBox,
+       join({kVaciar, {253}, kTitle, {295}, kStandardButtons[3], kTips, kTickedBox,
              kTipCheck, kIcon, kCountdown, {487}, kTick, kTick, kClick2}),
        pressed(2, 0)},
       {"Standard4PlacedAtDefaults", Start::Blank,
        {{F::POS_MODE, 4}, {F::POS_X, 0}, {F::POS_Y, -5}, {F::SOUND_ON, 1}, {F::SOUND_KIND, 3},
         {F::BUTTON_SET, 4}, {F::DEFAULT_BUTTON, 3}, {F::ICON_INDEX, 8}}, {},
        {click(1)},
-       join({kVaciar, kPlaceAt, kTitle, {300}, {353, 354, 355, 356}, kTips, kTipCheck, kIcon,
+       join({kVaciar, kPlaceAt, kTitle, {300}, kStandardButtons[4], kTips, kTipCheck, kIcon,
              {503}, kClick1}),
        pressed(1, 0, {{F::POS_X, 200}, {F::POS_Y, 300}})},
       {"Standard5ModeNineUserTicks", Start::Blank,
@@ -141,14 +125,14 @@ const std::vector<Path>& paths() {
         {F::DEFAULT_BUTTON, 2}},
        {{F::CHECK_CAPTION, "Aplicar a todos"}, {F::CHECK_INITIAL, "0"}},
        {user_check(1), click(1)},
-       join({kVaciar, {253}, kTitle, {305}, {359, 360, 361, 362}, kTips, kClearBox, kTipCheck,
+       join({kVaciar, {253}, kTitle, {305}, kStandardButtons[5], kTips, kClearBox, kTipCheck,
              kNeutralIcon, {487}, kClick1}),
        pressed(1, 1, {{F::POS_MODE, 1}})},
       {"Standard6FocusCheckOneSecond", Start::Blank,
        {{F::POS_MODE, -1}, {F::SOUND_ON, 1}, {F::SOUND_KIND, 9}, {F::BUTTON_SET, 6},
         {F::DEFAULT_BUTTON, 1}, {F::COUNTDOWN_SECONDS, 1}}, {},
        {tick()},
-       join({kVaciar, kTitle, {310}, {365, 366, 367}, kTips, kTipCheck, kNeutralIcon,
+       join({kVaciar, kTitle, {310}, kStandardButtons[6], kTips, kTipCheck, kNeutralIcon,
              kCountdown, {477}, kTimeout}),
        {{F::ANSWER_TIMEOUT, 1}}},
       {"Standard6FocusCheckTickedBox", Start::Blank,
@@ -156,13 +140,13 @@ const std::vector<Path>& paths() {
         {F::COUNTDOWN_SECONDS, 2}},
        {{F::CHECK_CAPTION, "Entendido"}, {F::CHECK_INITIAL, "5"}},
        {tick(), tick()},
-       join({kVaciar, {253}, kTitle, {365, 366, 367}, kTips, kTickedBox, kTipCheck, kIcon,
+       join({kVaciar, {253}, kTitle, kStandardButtons[6], kTips, kTickedBox, kTipCheck, kIcon,
              kCountdown, {506}, kTick, kTimeout}),
        {{F::ANSWER_TIMEOUT, 3}}},
       {"Custom0ZeroFilled", Start::Zeros,
        {{F::DEFAULT_BUTTON, 2}}, {},
        {click(1)},
-       join({kVaciar, {253}, kTitle, {376, 377}, kTips, kClearBox, kTipCheck, kNeutralIcon,
+       join({kVaciar, {253}, kTitle, kCustomButtons[0], kTips, kClearBox, kTipCheck, kNeutralIcon,
              {484}, kClick1}),
        pressed(1, 0)},
       {"Custom1PlacedAt", Start::Blank,
@@ -171,7 +155,7 @@ const std::vector<Path>& paths() {
        {{F::CUSTOM_CAPTION_1, "Guardar"}, {F::CUSTOM_CAPTION_2, "Descartar"},
         {F::CUSTOM_CAPTION_3, "Volver"}},
        {click(2)},
-       join({kVaciar, kPlaceAt, kTitle, {380, 381, 382, 383}, kTips, kTipCheck, kIcon, {497},
+       join({kVaciar, kPlaceAt, kTitle, kCustomButtons[1], kTips, kTipCheck, kIcon, {497},
              kClick2}),
        pressed(2, 0)},
       {"Custom2TwoSeconds", Start::Blank,
@@ -179,7 +163,7 @@ const std::vector<Path>& paths() {
         {F::COUNTDOWN_SECONDS, 2}},
        {{F::CUSTOM_CAPTION_3, "Cerrar"}},
        {tick(), tick()},
-       join({kVaciar, {253}, kTitle, {386, 387, 388, 389, 390, 391}, kTips, kTipCheck, kIcon,
+       join({kVaciar, {253}, kTitle, kCustomButtons[2], kTips, kTipCheck, kIcon,
              kCountdown, {474}, kTick, kTimeout}),
        {{F::ANSWER_TIMEOUT, 1}}},
       {"Custom3ClickDuringCountdown", Start::Blank,
@@ -187,28 +171,28 @@ const std::vector<Path>& paths() {
        {{F::CUSTOM_CAPTION_1, "Uno"}, {F::CUSTOM_CAPTION_2, "Dos"}, {F::CUSTOM_CAPTION_3, "Tres"},
         {F::CHECK_CAPTION, "Siempre"}, {F::CHECK_INITIAL, "1"}},
        {tick(), click(3)},
-       join({kVaciar, {253}, kTitle, {394, 395, 396, 397, 398, 399}, kTips, kTickedBox,
+       join({kVaciar, {253}, kTitle, kCustomButtons[3], kTips, kTickedBox,
              kTipCheck, kNeutralIcon, kCountdown, {500}, kTick, kClick3}),
        pressed(3, 1)},
       {"Custom4", Start::Blank,
        {{F::BUTTON_SET, 4}, {F::DEFAULT_BUTTON, 1}, {F::ICON_INDEX, 2}},
        {{F::CUSTOM_CAPTION_2, "Si"}, {F::CUSTOM_CAPTION_3, "No"}},
        {click(2)},
-       join({kVaciar, {253}, kTitle, {402, 403, 404, 405}, kTips, kTipCheck, kIcon, {474},
+       join({kVaciar, {253}, kTitle, kCustomButtons[4], kTips, kTipCheck, kIcon, {474},
              kClick2}),
        pressed(2, 0)},
       {"Custom5", Start::Blank,
        {{F::BUTTON_SET, 5}, {F::DEFAULT_BUTTON, 3}, {F::ICON_INDEX, 1}},
        {{F::CUSTOM_CAPTION_2, "Otra vez"}, {F::CUSTOM_CAPTION_3, "Dejar"}},
        {click(1)},
-       join({kVaciar, {253}, kTitle, {408, 409, 410, 411}, kTips, kTipCheck, kIcon, {503},
+       join({kVaciar, {253}, kTitle, kCustomButtons[5], kTips, kTipCheck, kIcon, {503},
              kClick1}),
        pressed(1, 0)},
       {"Custom6FocusCheckFourSeconds", Start::Blank,
        {{F::BUTTON_SET, 6}, {F::DEFAULT_BUTTON, 2}, {F::COUNTDOWN_SECONDS, 4}},
        {{F::CUSTOM_CAPTION_1, "x"}},
        {tick(), tick(), tick(), tick()},
-       join({kVaciar, {253}, kTitle, {414, 415, 416}, kTips, kTipCheck, kNeutralIcon,
+       join({kVaciar, {253}, kTitle, kCustomButtons[6], kTips, kTipCheck, kNeutralIcon,
              kCountdown, {490}, kTick, kTick, kRedTick, kTimeout}),
        {{F::ANSWER_TIMEOUT, 2}}},
       {"NoButtonSetLateTick", Start::Blank,

@@ -7,7 +7,9 @@
   own, the terminal backend in tmux) leaves the file and its folder as they were and
   exits with its documented status (130, 143).
 
-Usage: record_file_test.py ZORTANA [unittest arguments]
+Usage: record_file_test.py ZORTANA [unittest arguments, e.g. a test's name]
+Exit 0: passed; 1: failed; 77: a test that ran could not run here (no Xvfb, no tmux, a
+backend not built), which CTest reports as skipped.
 """
 
 import os
@@ -25,6 +27,7 @@ DISPLAY = os.environ.get("ZORTANA_STRESS_DISPLAY", ":92")
 RECORD_LENGTH = 575
 STATUS_INTERRUPTED, STATUS_TERMINATED, STATUS_UNAVAILABLE = 130, 143, 69
 WAIT = 30  # seconds before giving up on something that should happen
+SKIP = 77  # CTest's SKIP_RETURN_CODE
 
 
 def zortana(*args, **kwargs):
@@ -88,14 +91,18 @@ class ReaderSeesWholeRecords(unittest.TestCase):
             errors = []
 
             def write_back_again_and_again():
-                for i in range(150):
-                    zortana(*runs[i % 2])
-                stop.set()
+                try:
+                    for i in range(150):
+                        zortana(*runs[i % 2], timeout=WAIT)
+                finally:
+                    stop.set()
 
             writer = threading.Thread(target=write_back_again_and_again)
             writer.start()
             reads, seen, changes, last = 0, set(), 0, None
-            while not stop.is_set() or reads == 0:
+            # The 150 runs take a few seconds; 10 times WAIT is the outer limit.
+            deadline = time.monotonic() + 10 * WAIT
+            while (not stop.is_set() or reads == 0) and time.monotonic() < deadline:
                 with open(path, "rb") as f:
                     data = f.read()
                 reads += 1
@@ -107,7 +114,8 @@ class ReaderSeesWholeRecords(unittest.TestCase):
                     changes += 1
                 seen.add(state)
                 last = state
-            writer.join()
+            writer.join(timeout=WAIT)
+            self.assertTrue(stop.is_set(), "the writer did not finish in time")
             print(f"{reads} reads, {changes} changes seen, every one a whole record")
             self.assertEqual(errors, [], "a reader saw a mixed or short record")
             self.assertGreater(changes, 0, "the reader never saw the file change")
@@ -126,7 +134,7 @@ class Xvfb:
 
     def __exit__(self, *exc):
         self.proc.terminate()
-        self.proc.wait()
+        self.proc.wait(timeout=WAIT)
 
 
 def dialog_args(path, title):
@@ -211,4 +219,8 @@ class StopLeavesFileUnchanged(unittest.TestCase):
 
 if __name__ == "__main__":
     ZORTANA = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    result = unittest.main(verbosity=2, exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    # Each CTest test runs one test here, so a skip is that test's own.
+    sys.exit(SKIP if result.skipped else 0)

@@ -18,6 +18,7 @@
 #include "record/ExchangeRecord.h"
 #include "runtime/ModuleLoads.h"
 #include "runtime/ProcedureRuntime.h"
+#include "tests/StatementNumbers.h"
 #include "zortana/mzor.h"
 
 namespace {
@@ -518,7 +519,7 @@ void picture_scenario() {
     if (form != nullptr) form->Release();
     bool reported = false;
     for (const auto& r : zortana::runtime::ProcedureRuntime::instance().reports()) {
-      reported = reported || r.statement == 446;
+      reported = reported || r.statement == zortana::testing::statements::kIconPicture;
     }
     check(reported == c.reported, std::string(c.name) + ": refused PictureFile reported as 446");
   }
