@@ -16,21 +16,16 @@ import subprocess
 import sys
 import tempfile
 
+from edge_checks import check, failures
+
 ZORTANA = ""
 RECORD_LENGTH = 575
 ANSWER_BUTTON = 569
 SKIP = 77
 USAGE, OUTPUT = 64, 74
 
-failures = []
 folders = []
 atexit.register(lambda: [shutil.rmtree(f, ignore_errors=True) for f in folders])
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 def blank_record():

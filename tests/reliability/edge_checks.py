@@ -19,3 +19,9 @@ def wait_until(condition, limit):
             return True
         time.sleep(0.02)
     return False
+
+
+def wait_for(condition, what, limit):
+    """Like wait_until, for a test that cannot go on without it: raises when it gives up."""
+    if not wait_until(condition, limit):
+        raise AssertionError("gave up waiting for " + what)

@@ -36,6 +36,8 @@ import tempfile
 import time
 import unittest
 
+import edge_checks
+
 ZORTANA = ""
 SOCKET_NAME = "zortana-record-edges"  # the tmux server of this suite (tmux -L)
 RECORD_LENGTH = 575
@@ -89,12 +91,7 @@ def temporaries(folder):
 
 
 def wait_for(condition, what):
-    deadline = time.monotonic() + WAIT
-    while time.monotonic() < deadline:
-        if condition():
-            return
-        time.sleep(0.02)
-    raise AssertionError("gave up waiting for " + what)
+    edge_checks.wait_for(condition, what, WAIT)
 
 
 def answered(record):
