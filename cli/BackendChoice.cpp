@@ -1,7 +1,5 @@
 #include "cli/BackendChoice.h"
 
-#include <unistd.h>
-
 #include <string>
 
 #include "cli/CliError.h"
@@ -12,12 +10,18 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "cli/DisplayProbe.h"
+#include "cli/posix/DisplayProbe.h"
 #include "dialog/qt/QtPlugin.h"
 #endif
 #if ZORTANA_HAVE_TTY
+#include <unistd.h>
+
 #include "dialog/tty/ControllingTerminal.h"
 #include "dialog/tty/TtyWindowSystem.h"
+#endif
+#if ZORTANA_HAVE_WIN32
+#include "cli/win32/DesktopProbe.h"
+#include "dialog/win32/Win32WindowSystem.h"
 #endif
 
 namespace zortana::cli {
@@ -58,6 +62,7 @@ std::optional<Backend> parse_backend(std::string_view name) {
   if (name == "headless") return Backend::Headless;
   if (name == "qt") return Backend::Qt;
   if (name == "tty") return Backend::Tty;
+  if (name == "win32") return Backend::Win32;
   return std::nullopt;
 }
 
@@ -67,6 +72,8 @@ std::string_view backend_name(Backend b) {
       return "qt";
     case Backend::Tty:
       return "tty";
+    case Backend::Win32:
+      return "win32";
     default:
       return "headless";
   }
@@ -78,6 +85,8 @@ bool backend_built(Backend b) {
       return ZORTANA_HAVE_QT != 0;
     case Backend::Tty:
       return ZORTANA_HAVE_TTY != 0;
+    case Backend::Win32:
+      return ZORTANA_HAVE_WIN32 != 0;
     default:
       return true;
   }
@@ -102,9 +111,18 @@ bool terminal_usable() {
 #endif
 }
 
+// Why the native window cannot be shown here; nothing when it can.
+std::optional<std::string> desktop_problem() {
+#if ZORTANA_HAVE_WIN32
+  return win32_desktop_problem();
+#else
+  return std::string("not built");
+#endif
+}
+
 std::string built_backends() {
   std::string built;
-  for (Backend each : {Backend::Headless, Backend::Qt, Backend::Tty}) {
+  for (Backend each : {Backend::Headless, Backend::Qt, Backend::Tty, Backend::Win32}) {
     if (!backend_built(each)) continue;
     if (!built.empty()) built += ", ";
     built += backend_name(each);
@@ -115,6 +133,7 @@ std::string built_backends() {
 }  // namespace
 
 std::optional<Backend> default_backend() {
+  if (backend_built(Backend::Win32) && !desktop_problem()) return Backend::Win32;
   if (backend_built(Backend::Qt) && display_usable()) return Backend::Qt;
   if (backend_built(Backend::Tty) && terminal_usable()) return Backend::Tty;
   return std::nullopt;
@@ -134,6 +153,10 @@ Backend choose_backend(std::optional<Backend> asked, bool scripted) {
   if (!asked) {
     if (const auto b = default_backend()) return *b;
     // A headless form would wait for an answer nobody can give.
+    if (backend_built(Backend::Win32)) {
+      throw CliError(kExitUnavailable, "no desktop to show the dialog on: " + *desktop_problem() +
+                                           " (--backend headless with --events scripts a run)");
+    }
     throw CliError(kExitUnavailable,
                    "no display and no terminal to show the dialog on (--backend headless "
                    "with --events scripts a run)");
@@ -151,6 +174,10 @@ Backend choose_backend(std::optional<Backend> asked, bool scripted) {
       throw CliError(kExitUnavailable, "--backend qt: " + *why);
   }
 #endif
+  if (b == Backend::Win32) {
+    if (const auto why = desktop_problem())
+      throw CliError(kExitUnavailable, "--backend win32: " + *why);
+  }
   if (scripted && b != Backend::Headless) {
     throw CliError(kExitUsage, "--events: only the headless backend plays events (got --backend " +
                                    std::string(backend_name(b)) + ")");
@@ -170,6 +197,10 @@ std::unique_ptr<dialog::WindowSystem> make_window_system(Backend b,
 #if ZORTANA_HAVE_TTY
     case Backend::Tty:
       return dialog::make_tty_window_system(options);
+#endif
+#if ZORTANA_HAVE_WIN32
+    case Backend::Win32:
+      return dialog::make_win32_window_system(options);
 #endif
     default:
       return std::make_unique<dialog::ScriptedWindowSystem>(std::move(script));

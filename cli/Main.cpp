@@ -1,12 +1,12 @@
 // zortana: opens the message dialog from the command line. See zortana(1).
 
-#include <unistd.h>
-
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "cli/CliError.h"
+#include "cli/CommandLine.h"
 #include "cli/DialogRun.h"
 #include "cli/Options.h"
 #include "cli/PrintableText.h"
@@ -50,12 +50,12 @@ int run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   // Before anything opens a file, so no file is given descriptor 0, 1 or 2.
-  if (!reopen_closed_standard_descriptors()) ::_exit(kExitInternal);
+  if (!reopen_closed_standard_descriptors()) std::_Exit(kExitInternal);
   // Every command: a signal ends it with 128 + n, and a write to a pipe nobody reads is an
   // output error rather than a silent death.
   install_stop_handlers();
   try {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
+    return run(command_line(argc, argv));
   } catch (const CliError& e) {
     print_message(e.what());
     return e.status();

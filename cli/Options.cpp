@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cli/CliError.h"
+#include "cli/CommandLine.h"
 #include "cli/FriendlyValues.h"
 #include "dialog/RefusalRules.h"
 
@@ -84,8 +85,9 @@ constexpr std::array<FlagRow, 33> kFlags{{
     {"--set-bytes", Flag::SetBytes, "FIELD=HEX",
      "a field's raw bytes in hex (texts padded with spaces)"},
     {"--backend", Flag::Backend, "NAME",
-     "headless, qt or tty (default: qt when the display\nopens, else tty on the terminal "
-     "(/dev/tty),\nalso with input and output redirected; headless\nwith --events)"},
+     "headless, qt or tty on Linux, win32 on Windows\n(default: headless with --events; "
+     "win32 on\nWindows; on Linux qt when the display opens,\nelse tty on the terminal "
+     "(/dev/tty), also with\ninput and output redirected)"},
     {"--events", Flag::Events, "LIST",
      "events of a headless run, comma-separated: click:N,\ntick, tick*K, deliver:CONTROL:EVENT, "
      "open"},
@@ -205,7 +207,9 @@ void apply_flag(const FlagRow& row, const std::string& value, Options& o) {
       break;
     case Flag::Backend: {
       const auto b = parse_backend(value);
-      if (!b) throw usage("--backend: unknown value '" + value + "' (accepted: headless, qt, tty)");
+      if (!b)
+        throw usage("--backend: unknown value '" + value +
+                    "' (accepted: headless, qt, tty, win32)");
       o.backend = b;
       break;
     }
@@ -284,7 +288,7 @@ Options parse_record_command(const std::vector<std::string>& args) {
 Options parse_options(const std::vector<std::string>& args) {
   if (!args.empty() && args[0] == "record") return parse_record_command(args);
   Options o;
-  if (const char* base = std::getenv("ZORTANA_IMAGE_BASE")) o.window.image_base = base;
+  if (auto base = environment_value("ZORTANA_IMAGE_BASE")) o.window.image_base = std::move(*base);
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     // "--" ends the options; a dialog run takes no other arguments after it.
@@ -360,7 +364,7 @@ std::string usage_text() {
       "unreadable; 69 backend not built or cannot start; 73 output not writable;\n"
       "74 --json, --show, --trace - or record show could not be written to\n"
       "standard output; 70 internal fault; 130 stopped by SIGINT; 143 stopped by\n"
-      "SIGTERM.\n"
+      "SIGTERM (on Windows, 130 for Ctrl+C, Ctrl+Break or a closed console).\n"
       "See zortana(1).\n";
   return text;
 }

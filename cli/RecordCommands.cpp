@@ -1,12 +1,11 @@
 #include "cli/RecordCommands.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "cli/CliError.h"
 #include "cli/Json.h"
 #include "cli/RecordFile.h"
+#include "cli/SameFile.h"
 #include "cli/StandardOutput.h"
 #include "record/Cp1252.h"
 #include "record/ExchangeRecord.h"
@@ -85,8 +84,7 @@ int show_record(const std::string& path, bool json) {
 }
 
 int new_record(const std::string& path, bool force) {
-  struct stat st {};
-  if (!force && ::lstat(path.c_str(), &st) == 0) {
+  if (!force && name_taken(path)) {
     throw CliError(kExitCannotWrite,
                    "'" + path + "' already exists (record new --force replaces it)");
   }

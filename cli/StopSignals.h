@@ -8,8 +8,13 @@
 // action after the clean-up, so a core dump stays possible. The handlers do only
 // async-signal-safe work and work when a backend re-raises a signal it caught with
 // raise() after restoring the previous handler.
+//
+// On Windows the stops are console events: Ctrl+C, Ctrl+Break and closing the console
+// (or logging off, shutting down) remove the prepared files and end the run with 130,
+// as SIGINT does; a crash (an unhandled exception) removes them before the system
+// ends the process. One implementation per platform: cli/posix/, cli/win32/.
 
-#include <signal.h>
+#include <cstddef>
 
 namespace zortana::cli {
 
@@ -24,7 +29,8 @@ void forget_on_stop(const char* path);
 void remove_prepared_files();
 
 // Holds back the stop signals (in this thread) while a temporary file is made or put in
-// place, so a signal comes before or after it, never between its steps.
+// place, so a signal comes before or after it, never between its steps. On Windows the
+// console handler waits for it instead; only the main thread holds it there.
 class HeldStopSignals {
  public:
   HeldStopSignals();
@@ -33,7 +39,8 @@ class HeldStopSignals {
   HeldStopSignals& operator=(const HeldStopSignals&) = delete;
 
  private:
-  sigset_t saved_{};
+  // The platform's saved state: the signal mask on POSIX.
+  alignas(std::max_align_t) unsigned char saved_[128] = {};
 };
 
 }  // namespace zortana::cli

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/CliError.h"
+#include "cli/FileStreams.h"
 #include "cli/StandardOutput.h"
 
 namespace zortana::cli {
@@ -13,13 +14,13 @@ TraceFile::TraceFile(const std::optional<std::string>& path, Backend backend) {
   if (!path) return;
   path_ = *path;
   if (path_ == "-" && backend == Backend::Tty && output_is_dialog_terminal()) {
-    file_ = ::open_memstream(&held_, &held_size_);
+    file_ = open_held_stream(&held_, &held_size_);
     owned_ = true;
     held_mode_ = true;
   } else if (path_ == "-") {
     file_ = stdout;
   } else {
-    file_ = std::fopen(path_.c_str(), "w");
+    file_ = open_write_stream(path_);
     owned_ = true;
   }
   if (file_ == nullptr) {

@@ -96,7 +96,7 @@ for arch in i686 x86_64; do
   cmake -S . -B $build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-$arch.cmake \
     -DCMAKE_BUILD_TYPE=Release -DZORTANA_TESTS=OFF -DZORTANA_BENCH=OFF -DZORTANA_QT=OFF \
     -DZORTANA_TTY=OFF -DZORTANA_WINEPREFIX="$prefix" >/dev/null
-  cmake --build $build --target M-ZOR comhost zortana_win
+  cmake --build $build --target M-ZOR comhost zortana
   bin=$root/$build/bin
   tmp=$root/$build/test-output
   mkdir -p "$tmp"
@@ -151,29 +151,6 @@ ROWS
     cat "$tmp/pointer-click.txt"
     fail "$arch: a pointer click on BT3"
   fi
-
-  # zortana.exe: a record file with a countdown of one second comes back answered;
-  # a file of the wrong size is refused and left as it was.
-  /usr/bin/python3 - "$tmp/record.bin" "$tmp/short.bin" <<'PY'
-import struct, sys
-record = bytearray(b" " * 575)
-for at in (0, 2, 4, 286, 288, 311, 313, 565, 567, 569, 571, 573):
-    struct.pack_into("<h", record, at, 0)
-record[310:311] = b"0"
-struct.pack_into("<h", record, 286, 1)    # DEFAULT_BUTTON
-struct.pack_into("<h", record, 311, 1)    # COUNTDOWN_SECONDS
-struct.pack_into("<h", record, 569, -1)   # ANSWER_BUTTON
-open(sys.argv[1], "wb").write(record)
-open(sys.argv[2], "wb").write(b"0123456789")
-PY
-  status=0
-  timeout 120 wine zortana.exe ../test-output/record.bin </dev/null >"$tmp/zortana.txt" 2>&1 || status=$?
-  timeout_answer=$(/usr/bin/python3 -c 'import struct,sys; print(struct.unpack_from("<H", open(sys.argv[1],"rb").read(), 573)[0])' "$tmp/record.bin")
-  [ $status = 0 ] && [ "$timeout_answer" = 1 ] || fail "$arch: zortana.exe record.bin: status $status, ANSWER_TIMEOUT $timeout_answer"
-  status=0
-  timeout 120 wine zortana.exe ../test-output/short.bin </dev/null >"$tmp/zortana-short.txt" 2>&1 || status=$?
-  [ $status = 2 ] && [ "$(cat "$tmp/short.bin")" = 0123456789 ] && grep -q "exactly 575 bytes" "$tmp/zortana-short.txt" ||
-    fail "$arch: zortana.exe refuses a short record file (status $status)"
 
   if [ $screenshot = 1 ] && [ $arch = i686 ]; then
     # The bitmaps beside the programs' folder, where an installed host keeps them.

@@ -1,10 +1,12 @@
 #include "cli/StopSignals.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace zortana::cli {
 namespace {
@@ -112,17 +114,27 @@ void forget_on_stop(const char* path) {
   }
 }
 
+namespace {
+
+sigset_t* saved_mask(unsigned char* storage) {
+  return std::launder(reinterpret_cast<sigset_t*>(storage));
+}
+
+}  // namespace
+
 HeldStopSignals::HeldStopSignals() {
+  static_assert(sizeof(sigset_t) <= sizeof saved_ &&
+                alignof(sigset_t) <= alignof(std::max_align_t));
   sigset_t held;
   sigemptyset(&held);
   for_each_signal([&held](int s) {
     if (!is_fault(s)) sigaddset(&held, s);
   });
-  ::pthread_sigmask(SIG_BLOCK, &held, &saved_);
+  ::pthread_sigmask(SIG_BLOCK, &held, new (saved_) sigset_t);
 }
 
 HeldStopSignals::~HeldStopSignals() {
-  ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, saved_mask(saved_), nullptr);
 }
 
 }  // namespace zortana::cli

@@ -66,4 +66,9 @@ bool same_file(int fd, const std::string& path) {
   return ip && *ip == Identity{st.st_dev, st.st_ino, std::nullopt};
 }
 
+bool name_taken(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace zortana::cli

@@ -1,4 +1,4 @@
-#include "cli/DisplayProbe.h"
+#include "cli/posix/DisplayProbe.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>

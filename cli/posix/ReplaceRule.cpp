@@ -1,4 +1,4 @@
-#include "cli/ReplaceRule.h"
+#include "cli/posix/ReplaceRule.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "cli/SymlinkRule.h"
+#include "cli/posix/SymlinkRule.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

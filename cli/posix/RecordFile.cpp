@@ -15,9 +15,9 @@
 
 #include "cli/CliError.h"
 #include "cli/PrintableText.h"
-#include "cli/ReplaceRule.h"
 #include "cli/StopSignals.h"
-#include "cli/SymlinkRule.h"
+#include "cli/posix/ReplaceRule.h"
+#include "cli/posix/SymlinkRule.h"
 
 namespace zortana::cli {
 namespace {
@@ -46,10 +46,53 @@ std::string temporary_pattern(const std::string& target) {
   return dir + "." + base + ".XXXXXX";
 }
 
+int descriptor(std::intptr_t file) {
+  return static_cast<int>(file);
+}
+
 mode_t usual_mode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+// The temporary file fd gets the owner, group, mode and access list of the file it
+// replaces (target, shown as shown), or the usual mode for a new file.
+void keep_owner_and_mode(int fd, const std::string& shown, const std::string& target, bool exists,
+                         const struct stat& existing) {
+  const auto fail = [&shown](const std::string& why) {
+    return CliError(kExitCannotWrite, "cannot write '" + shown + "': " + why);
+  };
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) throw fail(system_error());
+  if (exists && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid)) {
+    const uid_t uid = made.st_uid != existing.st_uid ? existing.st_uid : static_cast<uid_t>(-1);
+    const gid_t gid = made.st_gid != existing.st_gid ? existing.st_gid : static_cast<gid_t>(-1);
+    if (::fchown(fd, uid, gid) != 0) {
+      throw fail("its owner " + std::to_string(existing.st_uid) + " and group " +
+                 std::to_string(existing.st_gid) + " cannot be kept (" + system_error() +
+                 "); the file is left as it was");
+    }
+  }
+  // The permissions of the file it replaces, never setuid or setgid; or the usual ones.
+  const mode_t mode = exists ? existing.st_mode & 0777 : usual_mode();
+  if (::fchmod(fd, mode) != 0 || ::fstat(fd, &made) != 0 || (made.st_mode & 07777) != mode ||
+      (exists && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid))) {
+    throw fail("its owner, group and mode cannot be kept; the file is left as it was");
+  }
+  // An access list is part of who may write the file: it is kept too, or nothing is done.
+  if (exists) {
+    constexpr const char* kAcl = "system.posix_acl_access";
+    char acl[4096];
+    const ssize_t n = ::getxattr(target.c_str(), kAcl, acl, sizeof acl);
+    if (n < 0 && errno != ENODATA && errno != ENOTSUP) {
+      throw fail("its access list cannot be read (" + system_error() + ")");
+    }
+    if (n > 0 && ::fsetxattr(fd, kAcl, acl, static_cast<std::size_t>(n), 0) != 0) {
+      throw fail("its access list cannot be kept (" + system_error() +
+                 "); the file is left as it was");
+    }
+  }
 }
 
 }  // namespace
@@ -106,53 +149,17 @@ AtomicFile::AtomicFile(std::string path, const void* data, std::size_t size)
     std::string pattern = temporary_pattern(target_);
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
-    if (fd_ < 0) throw fail(system_error());
+    file_ = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (file_ < 0) throw fail(system_error());
     temp_ = buf.data();
     remove_on_stop(temp_.c_str());
   }
   try {
-    keep_owner_and_mode(exists, existing);
+    keep_owner_and_mode(descriptor(file_), shown_, target_, exists, existing);
     if (data != nullptr) write_at_start(data, size);
   } catch (...) {
     discard();
     throw;
-  }
-}
-
-void AtomicFile::keep_owner_and_mode(bool exists, const struct stat& existing) {
-  const auto fail = [this](const std::string& why) {
-    return CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + why);
-  };
-  struct stat made {};
-  if (::fstat(fd_, &made) != 0) throw fail(system_error());
-  if (exists && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid)) {
-    const uid_t uid = made.st_uid != existing.st_uid ? existing.st_uid : static_cast<uid_t>(-1);
-    const gid_t gid = made.st_gid != existing.st_gid ? existing.st_gid : static_cast<gid_t>(-1);
-    if (::fchown(fd_, uid, gid) != 0) {
-      throw fail("its owner " + std::to_string(existing.st_uid) + " and group " +
-                 std::to_string(existing.st_gid) + " cannot be kept (" + system_error() +
-                 "); the file is left as it was");
-    }
-  }
-  // The permissions of the file it replaces, never setuid or setgid; or the usual ones.
-  const mode_t mode = exists ? existing.st_mode & 0777 : usual_mode();
-  if (::fchmod(fd_, mode) != 0 || ::fstat(fd_, &made) != 0 || (made.st_mode & 07777) != mode ||
-      (exists && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid))) {
-    throw fail("its owner, group and mode cannot be kept; the file is left as it was");
-  }
-  // An access list is part of who may write the file: it is kept too, or nothing is done.
-  if (exists) {
-    constexpr const char* kAcl = "system.posix_acl_access";
-    char acl[4096];
-    const ssize_t n = ::getxattr(target_.c_str(), kAcl, acl, sizeof acl);
-    if (n < 0 && errno != ENODATA && errno != ENOTSUP) {
-      throw fail("its access list cannot be read (" + system_error() + ")");
-    }
-    if (n > 0 && ::fsetxattr(fd_, kAcl, acl, static_cast<std::size_t>(n), 0) != 0) {
-      throw fail("its access list cannot be kept (" + system_error() +
-                 "); the file is left as it was");
-    }
   }
 }
 
@@ -161,8 +168,8 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::discard() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (file_ >= 0) ::close(descriptor(file_));
+  file_ = -1;
   if (!temp_.empty()) {
     const HeldStopSignals held;
     ::unlink(temp_.c_str());
@@ -175,7 +182,7 @@ void AtomicFile::write_at_start(const void* data, std::size_t size) {
   const auto* p = static_cast<const char*>(data);
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::pwrite(fd_, p + done, size - done, static_cast<off_t>(done));
+    const ssize_t n = ::pwrite(descriptor(file_), p + done, size - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       throw CliError(kExitCannotWrite,
@@ -183,7 +190,7 @@ void AtomicFile::write_at_start(const void* data, std::size_t size) {
     }
     done += static_cast<std::size_t>(n);
   }
-  if (size < written_ && ::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+  if (size < written_ && ::ftruncate(descriptor(file_), static_cast<off_t>(size)) != 0) {
     throw CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + system_error());
   }
   written_ = size;
@@ -194,8 +201,8 @@ void AtomicFile::commit(const void* data, std::size_t size) {
   const auto fail = [this] {
     return CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + system_error());
   };
-  const int fd = fd_;
-  fd_ = -1;
+  const int fd = descriptor(file_);
+  file_ = -1;
   if (::fsync(fd) != 0) {
     const CliError error = fail();
     ::close(fd);
