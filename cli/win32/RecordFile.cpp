@@ -51,6 +51,17 @@ std::wstring temporary_name(const std::wstring& target, unsigned attempt) {
   return target.substr(0, end) + L"." + base + L"." + random_suffix(attempt);
 }
 
+// The absolute form of a name (ReplaceFileW of Wine finds no folder in a bare name).
+std::wstring full_path(const std::wstring& path) {
+  const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring full(n, L'\0');
+  const DWORD got = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+  if (got == 0 || got >= n) return path;
+  full.resize(got);
+  return full;
+}
+
 }  // namespace
 
 record::RecordBuffer read_record_file(const std::string& path) {
@@ -187,8 +198,8 @@ void AtomicFile::commit(const void* data, std::size_t size) {
     throw fail(why);
   }
   if (!CloseHandle(file)) throw fail(last_error());
-  const std::wstring target = wide_text(target_);
-  const std::wstring temp = wide_text(temp_);
+  const std::wstring target = full_path(wide_text(target_));
+  const std::wstring temp = full_path(wide_text(temp_));
   {
     // The handler forgets the name in the same step as it goes.
     const HeldStopSignals held;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross builds M-ZOR.dll for 32- and 64-bit Windows and tests it under Wine on a
-# private X display: export table and resources, regsvr32 and /u with the registry
-# keys, and a COM host driving the real dialog. Each architecture gets a throw-away Wine
+# Cross builds M-ZOR.dll and zortana.exe for 32- and 64-bit Windows and tests them under
+# Wine on a private X display: export table and resources, regsvr32 and /u with the
+# registry keys, a COM host driving the real dialog, and the command-line tool's own
+# end-to-end groups (tests/cli/zortana_test.py) with its native window answered by xdotool. Each architecture gets a throw-away Wine
 # prefix of its own (build-win32/wineprefix, build-win64/wineprefix), whose wineserver is
 # stopped when it is done. The X server takes the first free display from
 # ZORTANA_WINE_DISPLAY_FIRST (93) on, so the suite runs beside other X servers.
@@ -151,6 +152,27 @@ ROWS
     cat "$tmp/pointer-click.txt"
     fail "$arch: a pointer click on BT3"
   fi
+
+  # zortana.exe: the CLI suite's groups that need no POSIX terminal or signal, then the
+  # native window answered by xdotool and stopped by Ctrl+C at its console. A dialog kept open in the background keeps Wine's
+  # desktop process up between the runs (each run would otherwise wait for a new one).
+  wine zortana.exe --backend win32 --title zortana-keep-desktop --no-sound </dev/null \
+    >/dev/null 2>&1 &
+  keep_pid=$!
+  for group in buttons placement countdown routing refusals reopen texts bad_inputs \
+    record_commands show other_platforms file_names win32_window console_interrupt; do
+    status=0
+    LC_ALL=C.UTF-8 DBUS_SESSION_BUS_ADDRESS=disabled: timeout 600 /usr/bin/python3 \
+      "$root/tests/cli/zortana_test.py" --wrapper wine "$bin/zortana.exe" $group \
+      </dev/null >"$tmp/cli-$group.txt" 2>&1 || status=$?
+    case $status in
+      0) echo "ok zortana.exe $group" ;;
+      77) echo "SKIP zortana.exe $group: $(tail -n 1 "$tmp/cli-$group.txt")" ;;
+      *) cat "$tmp/cli-$group.txt"; fail "$arch: zortana.exe $group" ;;
+    esac
+  done
+  kill "$keep_pid" 2>/dev/null || true
+  wait "$keep_pid" 2>/dev/null || true
 
   if [ $screenshot = 1 ] && [ $arch = i686 ]; then
     # The bitmaps beside the programs' folder, where an installed host keeps them.

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """End-to-end tests of the built zortana: traces, answers, record bytes, exit codes.
 
-Usage: zortana_test.py ZORTANA GROUP   (GROUP names one of the functions in GROUPS)
+Usage: zortana_test.py [--wrapper PROGRAM] ZORTANA GROUP
+  GROUP names one of the functions in GROUPS; --wrapper runs ZORTANA through PROGRAM
+  (wine build-win64/bin/zortana.exe: the Windows program under Wine).
 """
 
 import atexit
@@ -16,7 +18,8 @@ import sys
 import tempfile
 import time
 
-ZORTANA = ""
+ZORTANA = []  # the command that runs zortana: the program, after its wrapper if any
+WINDOWS = False  # whether it is zortana.exe
 
 RECORD_LENGTH = 575
 # Offsets and lengths of the fields the tests look at.
@@ -101,7 +104,7 @@ class Run:
         self.dir = new_folder()
         self.record_path = os.path.join(self.dir, "rec.bin")
         self.trace_path = os.path.join(self.dir, "trace.jsonl")
-        full = [ZORTANA]
+        full = list(ZORTANA)
         if record is not None:
             with open(self.record_path, "wb") as f:
                 f.write(bytes(record))
@@ -483,7 +486,7 @@ def group_record_commands():
     path = os.path.join(folder, "r.bin")
 
     def zortana(*args):
-        return subprocess.run([ZORTANA] + list(args), capture_output=True, timeout=30)
+        return subprocess.run(ZORTANA + list(args), capture_output=True, timeout=30)
 
     proc = zortana("record", "new", path)
     check(proc.returncode == 0, "record new")
@@ -502,10 +505,11 @@ def group_record_commands():
     check(f'TITLE                   6      50  "Título{" " * 44}"' in table, f"table {table}")
     check("CHECK_INITIAL         310       1  \"0\"" in table, "digit in the table")
     check(len(table.splitlines()) == 28, "a row a field and a heading")
-    subprocess.run([ZORTANA, "--record", path, "--set", "POS_MODE=-3", "--set",
+    subprocess.run(ZORTANA + ["--record", path, "--set", "POS_MODE=-3", "--set",
                     "ANSWER_TIMEOUT=65535", "--set-bytes", "LINE_1=00", "--events", "tick"],
                    capture_output=True)
-    check(os.stat(path).st_mode & 0o777 == 0o640, "write-back keeps the file mode")
+    if not WINDOWS:  # Wine keeps no POSIX mode; Windows keeps attributes and access lists
+        check(os.stat(path).st_mode & 0o777 == 0o640, "write-back keeps the file mode")
     proc = zortana("record", "show", path, "--json")
     shown = json.loads(proc.stdout)
     check(list(shown)[0] == "POS_X" and len(shown) == 27, "json: every field in order")
@@ -558,7 +562,7 @@ def backend_built(name):
     backend choice and stops there: no display Qt can reach, no controlling terminal.
     Any other outcome means the probe no longer tests what it should, and fails."""
     env = dict(os.environ, DISPLAY=":4711", QT_QPA_PLATFORM="xcb", TERM="xterm")
-    probe = subprocess.run([ZORTANA, "--backend", name, "--no-sound"], capture_output=True,
+    probe = subprocess.run(ZORTANA + ["--backend", name, "--no-sound"], capture_output=True,
                            env=env, stdin=subprocess.DEVNULL, start_new_session=True,
                            timeout=60)
     message = probe.stderr.decode("utf-8", "replace")
@@ -582,7 +586,7 @@ def group_signals():
         with open(path, "wb") as f:
             f.write(rec)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        proc = subprocess.Popen([ZORTANA, "--backend", "qt", "--no-sound", "--record", path,
+        proc = subprocess.Popen(ZORTANA + ["--backend", "qt", "--no-sound", "--record", path,
                                  "--title", "changed", "--trace", trace], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         # The handlers are in place once the trace has its first line (the trace of a
@@ -675,7 +679,7 @@ def group_terminal():
             f.write(rec)
         pid, fd = pty.fork()
         if pid == 0:
-            os.execv(ZORTANA, [ZORTANA, "--backend", "tty", "--no-sound", "--buttons", "yesno",
+            os.execv(ZORTANA[0], ZORTANA + ["--backend", "tty", "--no-sound", "--buttons", "yesno",
                                "--record", path, "--json"] + extra)
         screen, sent = read_dialog_screen(fd, lambda: os.write(fd, action) if isinstance(
             action, bytes) else os.kill(pid, action))
@@ -732,7 +736,7 @@ def group_default_terminal():
                 os.dup2(os.open(os.devnull, os.O_RDONLY), 0)
             elif stdin == "pipe":
                 os.dup2(in_read, 0)
-            os.execve(ZORTANA, [ZORTANA, "--no-sound", "--buttons", "yesno", "--json"], env)
+            os.execve(ZORTANA[0], ZORTANA + ["--no-sound", "--buttons", "yesno", "--json"], env)
         os.close(out_write)
         os.close(in_read)
         screen, sent = read_dialog_screen(fd, lambda: os.write(fd, key))
@@ -749,7 +753,7 @@ def group_default_terminal():
         check(b"ANSWER_BUTTON" not in screen, f"{label}: the answer went to the terminal")
     # Without any terminal: one line, 69, nothing printed, also with output captured.
     for what, args in (("default", []), ("--backend tty", ["--backend", "tty"])):
-        proc = subprocess.run([ZORTANA, "--no-sound", "--json"] + args, env=env,
+        proc = subprocess.run(ZORTANA + ["--no-sound", "--json"] + args, env=env,
                               stdin=subprocess.DEVNULL, capture_output=True,
                               start_new_session=True, timeout=60)
         lines = proc.stderr.decode().splitlines()
@@ -760,10 +764,184 @@ def group_default_terminal():
         check(proc.stdout == b"", f"{label}: printed {proc.stdout!r}")
 
 
+def group_other_platforms():
+    """The window systems of the other platform are known names that this build lacks: 69
+    in one line naming what is built; an unknown name is 64 naming every accepted one."""
+    missing = ["qt", "tty"] if WINDOWS else ["win32"]
+    built = "headless, win32" if WINDOWS else None
+    for name in missing:
+        run = Run(["--backend", name, "--no-sound"], record=blank_record())
+        lines = run.stderr.splitlines()
+        label = f"--backend {name}"
+        check(run.code == STATUS["unavailable"], f"{label}: exit {run.code}")
+        check(len(lines) == 1 and f"'{name}' is not built" in lines[0] and
+              (built is None or f"(built: {built})" in lines[0]), f"{label}: {lines}")
+        check(run.record == bytes(blank_record()) and run.files() == ["rec.bin"],
+              f"{label}: record kept")
+    run = Run(["--backend", "gdi"], record=blank_record())
+    check(run.code == STATUS["usage"] and all(
+        n in run.stderr for n in ("'gdi'", "headless", "qt", "tty", "win32")), f"gdi: {run.stderr}")
+    proc = subprocess.run(ZORTANA + ["--version"], capture_output=True, timeout=60)
+    check(proc.returncode == 0 and re.fullmatch(rb"zortana \d+\.\d+\.\d+\n", proc.stdout),
+          f"--version: {proc.returncode} {proc.stdout!r}")
+
+
+def group_file_names():
+    """Record, output and trace files named beyond ASCII and beyond any one code page reach
+    the very files named; a failed run leaves the record as it was and nothing beside it."""
+    for name in ("récord €.bin", "日本語 ✓.rec", "ελληνικά.bin"):
+        folder = new_folder()
+        path = os.path.join(folder, name)
+        trace = os.path.join(folder, name + ".trace")
+        with open(path, "wb") as f:
+            f.write(bytes(blank_record()))
+        proc = subprocess.run(ZORTANA + ["--record", path, "--title", "Año €", "--trace", trace,
+                                         "--json", "--events", "click:1"],
+                              capture_output=True, timeout=60)
+        label = f"file {name}"
+        check(proc.returncode == 1, f"{label}: exit {proc.returncode} {proc.stderr!r}")
+        with open(path, "rb") as f:
+            written = f.read()
+        check(get_text(written, "TITLE").rstrip() == "Año €".encode("cp1252") and
+              get_int(written, "ANSWER_BUTTON") == 1, f"{label}: written back")
+        check(os.path.exists(trace) and os.path.getsize(trace) > 0, f"{label}: trace")
+        check(sorted(os.listdir(folder)) == sorted([name, name + ".trace"]),
+              f"{label}: files {os.listdir(folder)}")
+        shown = subprocess.run(ZORTANA + ["record", "show", path], capture_output=True, timeout=60)
+        check(shown.returncode == 0 and '"Año €' in shown.stdout.decode(), f"{label}: show")
+        # A bad value: nothing written, the name in the message as given.
+        proc = subprocess.run(ZORTANA + ["--record", path, "--buttons", "maybe"],
+                              capture_output=True, timeout=60)
+        with open(path, "rb") as f:
+            check(f.read() == written and proc.returncode == STATUS["usage"], f"{label}: kept")
+        proc = subprocess.run(ZORTANA + ["--record", path + ".none", "--events", "click:1"],
+                              capture_output=True, timeout=60)
+        check(proc.returncode == STATUS["no_input"] and name in proc.stderr.decode(),
+              f"{label}: missing file message {proc.stderr!r}")
+
+
+def find_window(title, seconds=30):
+    """The X window of a visible top-level window with this title, or None after `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                               capture_output=True, timeout=30).stdout.split()
+        if found:
+            return found[0].decode()
+        time.sleep(0.2)
+    return None
+
+
+def group_win32_window():
+    """The native window answered by real input from the X server Wine draws on: an access
+    key, Escape and a pointer click on BT3, each with its exit status, JSON and record."""
+    if not WINDOWS or not os.environ.get("DISPLAY") or not shutil.which("xdotool"):
+        print("SKIP: needs zortana.exe, a DISPLAY for Wine and xdotool")
+        return SKIP
+    answer = {"ANSWER_BUTTON": 0, "ANSWER_CHECK": 0, "ANSWER_TIMEOUT": 0}
+    cases = [
+        # how the backend is chosen, input, exit status, answer
+        ([], ["key", "alt+n"], 2, dict(answer, ANSWER_BUTTON=2, ended="press")),
+        (["--backend", "win32"], ["key", "Escape"], STATUS["closed"], dict(answer, ended="closed")),
+        (["--backend", "win32"], "click BT3", 3, dict(answer, ANSWER_BUTTON=3, ended="press")),
+    ]
+    for number, (backend, action, status, want) in enumerate(cases):
+        folder = new_folder()
+        path = os.path.join(folder, "rec.bin")
+        with open(path, "wb") as f:
+            f.write(bytes(blank_record()))
+        title = f"Ventana {number}"
+        out_path, err_path = os.path.join(folder, "out.txt"), os.path.join(folder, "err.txt")
+        label = f"window {title} {action}"
+        with open(out_path, "wb") as out, open(err_path, "wb") as err:
+            proc = subprocess.Popen(ZORTANA + backend + ["--no-sound", "--record", path, "--title",
+                                                         title, "--buttons", "yesnocancel",
+                                                         "--json"],
+                                    stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            window = find_window(title)
+            check(window is not None, f"{label}: no window within 30 s")
+            if window is not None:
+                subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=30)
+                if action == "click BT3":
+                    # BT3 (Cancelar) at 270,90 of the 363 by 152 client area, 68 by 28;
+                    # the frame is whatever Wine draws around it.
+                    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                              capture_output=True, text=True, timeout=30).stdout
+                    size = dict(line.split("=") for line in geometry.split())
+                    width, height = int(size["WIDTH"]), int(size["HEIGHT"])
+                    border = (width - 363) // 2
+                    x, y = border + 270 + 34, height - border - 152 + 90 + 14
+                    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y),
+                                    "click", "1"], timeout=30)
+                else:
+                    subprocess.run(["xdotool"] + action, timeout=30)
+            try:
+                proc.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        with open(out_path, encoding="utf-8") as f:
+            printed = f.read()
+        with open(path, "rb") as f:
+            written = f.read()
+        check(proc.returncode == status, f"{label}: exit {proc.returncode}")
+        check(printed == json.dumps(want, separators=(",", ":")) + "\n", f"{label}: {printed!r}")
+        check(get_int(written, "ANSWER_BUTTON") == want["ANSWER_BUTTON"] and
+              get_int(written, "BUTTON_SET") == 3, f"{label}: record written back")
+        check(sorted(os.listdir(folder)) == ["err.txt", "out.txt", "rec.bin"],
+              f"{label}: files {os.listdir(folder)}")
+
+
+def group_console_interrupt():
+    """Ctrl+C typed at the console zortana.exe runs in (Wine makes a terminal its console)
+    while the native window is open: 130, the record as it was, no temporary file left."""
+    if not WINDOWS or not os.environ.get("DISPLAY"):
+        print("SKIP: needs zortana.exe and a DISPLAY for Wine")
+        return SKIP
+    import pty
+    folder = new_folder()
+    path = os.path.join(folder, "rec.bin")
+    trace = os.path.join(folder, "trace.jsonl")
+    rec = bytes(blank_record())
+    with open(path, "wb") as f:
+        f.write(rec)
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execvp(ZORTANA[0], ZORTANA + ["--backend", "win32", "--no-sound", "--record", path,
+                                         "--title", "changed", "--trace", trace])
+    # The window is open once the trace has its first line (written line by line).
+    deadline = time.monotonic() + 30
+    while not (os.path.exists(trace) and os.path.getsize(trace)) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    prepared = [n for n in os.listdir(folder) if n.startswith(".rec.bin.")]
+    check(len(prepared) == 1, f"Ctrl+C: the temporary file beside the record {os.listdir(folder)}")
+    os.write(fd, b"\x03")
+    import select
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and select.select([fd], [], [], 0.2)[0]:
+        try:
+            if not os.read(fd, 4096):
+                break
+        except OSError:
+            break
+    code = os.waitstatus_to_exitcode(wait_child(pid))
+    check(code == 130, f"Ctrl+C: exit {code}")
+    with open(path, "rb") as f:
+        check(f.read() == rec, "Ctrl+C: record kept")
+    check(sorted(os.listdir(folder)) == ["rec.bin", "trace.jsonl"],
+          f"Ctrl+C: files {os.listdir(folder)}")
+
+
 GROUPS = {name[len("group_"):]: f for name, f in globals().items() if name.startswith("group_")}
 
 if __name__ == "__main__":
-    ZORTANA = sys.argv[1]
+    args = sys.argv[1:]
+    wrapper = []
+    if args[:1] == ["--wrapper"]:
+        wrapper, args = args[1:2], args[2:]
+    program, group = args
+    ZORTANA = wrapper + [program]
+    WINDOWS = program.endswith(".exe")
     # 77 only when the group that ran said it cannot run here; a failure wins over it.
-    skipped = GROUPS[sys.argv[2]]() == SKIP
+    skipped = GROUPS[group]() == SKIP
     sys.exit(1 if failures else SKIP if skipped else 0)
