@@ -9,7 +9,7 @@
 
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
-#include "runtime/ModuleLoads.h"
+#include "host/ModuleLoads.h"
 #include "zortana/mzor.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
-#include "runtime/FormSession.h"
+#include "host/FormSession.h"
 #include "runtime/RecordRegistry.h"
 #include "zortana/mzor.h"
 

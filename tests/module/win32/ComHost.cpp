@@ -16,7 +16,7 @@
 
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
-#include "runtime/ModuleLoads.h"
+#include "host/ModuleLoads.h"
 #include "runtime/ProcedureRuntime.h"
 #include "tests/StatementNumbers.h"
 #include "zortana/mzor.h"

@@ -13,7 +13,7 @@
 #include "dialog/FormRuntime.h"
 #include "dialog/WindowSystem.h"
 #include "runtime/Lock.h"
-#include "runtime/ModuleHost.h"
+#include "host/ModuleHost.h"
 
 namespace zortana::runtime {
 
