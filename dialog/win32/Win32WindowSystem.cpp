@@ -300,7 +300,6 @@ void Win32WindowSystem::place() {
 
 ModalEnd Win32WindowSystem::run(FormEvents& events) {
   if (form_ == nullptr) return ModalEnd::Closed;
-  if (closed_) return ModalEnd::Deactivated;
   events_ = &events;
   if (owner_ != nullptr && IsWindowEnabled(owner_)) {
     EnableWindow(owner_, FALSE);

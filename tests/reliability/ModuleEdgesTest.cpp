@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/FormSession.h"
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
-#include "host/FormSession.h"
 #include "runtime/RecordRegistry.h"
 #include "zortana/mzor.h"
 
@@ -303,8 +303,9 @@ TEST_F(ModuleEdges, FourThreadsOpeningAtOnceGetOneModalRunAtATime) {
   EXPECT_GT(answered.load(), 0);
   EXPECT_EQ(ExchangeRecord(record.data()).integer(Field::ANSWER_BUTTON), 2);
 
-  // Forms of their own on each thread: never two runs inside the dialog at once.
-  ASSERT_EQ(ZorrtUseEventScript(""), 0);
+  // Forms of their own on each thread: never two runs inside the dialog at once (a
+  // script that answers nothing keeps each run to its opening, with no window).
+  ASSERT_EQ(ZorrtUseEventScript("tick"), 0);
   threads.clear();
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([] {
