@@ -1,8 +1,9 @@
 // A host that is itself a Qt Widgets application: its main window is shown and active
 // when it opens the module's dialog from its event loop. It prints whether the dialog
-// was modal and stood above the host's window, then the answer.
+// was modal and stood above the host's window, then the answer. With "other-thread" it
+// calls DoModal from a thread of its own instead, which must be refused.
 //
-//   module_qt_host M-ZOR.so TITLE
+//   module_qt_host M-ZOR.so TITLE [other-thread]
 
 #include <dlfcn.h>
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
@@ -46,10 +48,11 @@ mzor::MethodSet* make_form(void* module) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s M-ZOR.so TITLE\n", argv[0]);
+  if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "other-thread") == 0)) {
+    std::fprintf(stderr, "usage: %s M-ZOR.so TITLE [other-thread]\n", argv[0]);
     return 2;
   }
+  const bool other_thread = argc == 4;
   QApplication app(argc, argv);
   void* module = dlopen(argv[1], RTLD_NOW);
   if (module == nullptr) return 1;
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
   std::memcpy(record.data() + title.offset, text.data(), title.length);
   rec.set_integer(Field::BUTTON_SET, 3);
   rec.set_integer(Field::DEFAULT_BUTTON, 1);
+  rec.set_integer(Field::ANSWER_BUTTON, -1);
   if (ZorrtShareRecord(mzor::kRecordName, record.data(), record.size()) != 0) return 1;
   mzor::MethodSet* form = make_form(module);
   if (form == nullptr) return 1;
@@ -88,7 +92,11 @@ int main(int argc, char** argv) {
   const auto open_dialog = [&] {
     look.start(kLookEveryMs);
     mzor::VariantBool answered = 7;
-    form->DoModal(&answered);
+    if (other_thread) {
+      std::thread([&] { form->DoModal(&answered); }).join();
+    } else {
+      form->DoModal(&answered);
+    }
     std::printf("modal=%s above_host=%s answered=%s button=%d\n", modal ? "yes" : "no",
                 above_host ? "yes" : "no", answered == mzor::kTrue ? "yes" : "no",
                 rec.integer(Field::ANSWER_BUTTON));

@@ -3,8 +3,8 @@
 #   module_window.sh qt|tty|none M-ZOR.so WINDOW_HOST QT_HOST DISPLAY TMUX_SOCKET
 # qt:   under this test's own X server, keys sent with xdotool: Alt+N answers BT2, Escape
 #       closes, a third opening in a row answers BT3, a countdown runs out (its answer:
-#       ANSWER_TIMEOUT is the default button, 1), and a host
-#       that is a Qt application gets the dialog modal above its own window.
+#       ANSWER_TIMEOUT is the default button, 1), a host that is a Qt application gets
+#       the dialog modal above its own window, and its DoModal off its Qt thread is refused.
 # tty:  the same host in tmux (no display) gets the terminal dialog.
 # none: ZORTANA_BACKEND=headless without a script, a value that names no backend, and
 #       no display with no terminal each give false at once with one line, no window.
@@ -111,6 +111,15 @@ case $surface in
     wait_end "$pid"
     expect "a Qt host's dialog is modal above its window" "$work/out" \
       "modal=yes above_host=yes answered=yes button=2"
+
+    # DoModal off the thread of the host's QApplication: refused at once, no window.
+    "${x_env[@]}" setsid "$qt_host" "$module" "$title" other-thread </dev/null \
+      >"$work/out" 2>"$work/err" &
+    wait_end $!
+    expect "a DoModal off the Qt thread is refused" "$work/out" \
+      "modal=no above_host=no answered=no button=-1"
+    grep -qF "zorrt: DoModal refused: the Qt dialog opens only on the thread" "$work/err" ||
+      fail "off the Qt thread: stderr '$(cat "$work/err")'"
     ;;
   tty)
     need tmux
