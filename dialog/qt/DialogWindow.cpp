@@ -267,17 +267,20 @@ std::optional<Control> DialogWindow::Form::focused_control() const {
 }
 
 bool DialogWindow::Form::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) {
-    return QWidget::eventFilter(watched, e);
+  switch (e->type()) {
+    case QEvent::ShortcutOverride:
+      e->accept();  // the key comes here as a key press, never to a mnemonic shortcut
+      return true;
+    case QEvent::KeyPress:
+      if (const auto key = key_input(*static_cast<QKeyEvent*>(e)); key && !quiet_) {
+        carry_out(key_outcome(*model_, focused_control(), *key));
+      }
+      return true;  // no key reaches Qt's own button handling
+    case QEvent::KeyRelease:
+      return true;
+    default:
+      return QWidget::eventFilter(watched, e);
   }
-  const auto key = key_input(*static_cast<QKeyEvent*>(e));
-  if (!key || quiet_) return QWidget::eventFilter(watched, e);
-  if (e->type() == QEvent::ShortcutOverride) {
-    e->accept();  // the key press comes here, not to a mnemonic shortcut
-    return true;
-  }
-  carry_out(key_outcome(*model_, focused_control(), *key));
-  return true;
 }
 
 void DialogWindow::Form::carry_out(const KeyOutcome& outcome) {

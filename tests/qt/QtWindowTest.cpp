@@ -250,6 +250,33 @@ TEST_F(QtWindowTest, WithoutButtonsEnterPressesNothingAndEscapeCloses) {
   EXPECT_EQ(get(Field::ANSWER_BUTTON), 7);
 }
 
+// Keys the rule gives no meaning press nothing, whatever Qt would do with them.
+TEST_F(QtWindowTest, KeysWithoutAMeaningPressNothing) {
+  set(Field::BUTTON_SET, 3);
+  set(Field::DEFAULT_BUTTON, 1);
+  set(Field::ANSWER_BUTTON, 7);
+  set_text(Field::CUSTOM_CAPTION_1, "& Uno");  // "& " marks no key: Alt+Space is none
+  set_text(Field::CUSTOM_CAPTION_2, "Dos");
+  set_text(Field::CUSTOM_CAPTION_3, "Tres");
+  bool still_open = false;
+  const ModalEnd end = run([&](QWidget& w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const Key& k : std::vector<Key>{{Qt::Key_Space, Qt::AltModifier},
+                                         {Qt::Key_Return, Qt::AltModifier},
+                                         {Qt::Key_D, Qt::ControlModifier},
+                                         {Qt::Key_F1},
+                                         {Qt::Key_X}}) {
+      QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+    }
+    QTest::qWait(50);
+    still_open = form.is_open();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  EXPECT_TRUE(still_open);
+  EXPECT_EQ(end, ModalEnd::Closed);
+  EXPECT_EQ(get(Field::ANSWER_BUTTON), 7);
+}
+
 ModalEnd type_keys(QtWindowTest& t, const std::vector<Key>& keys) {
   return t.run([&](QWidget& w) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
