@@ -57,11 +57,15 @@ for row in "${cases[@]}"; do
 done
 
 # Where each start position puts the window on the 1280x1024 screen (no window manager:
-# the window's own corner), kept on the screen.
+# the window's own corner), kept on the screen; 1 has no owner here, so it centres on the
+# screen under the pointer, the only one.
 placements=(
   "--position 4 --at 100,120|100,120"
   "--position 4 --at 30000,30000|917,872"
   "--position 2|458,436"
+  "--position 1|458,436"
+  "--set POS_MODE=9|458,436"
+  "--set POS_MODE=-7|540,268"
   "--position 0|540,268"
   "--position design|540,268"
 )
