@@ -8,6 +8,7 @@
 
 #include "host/FormSession.h"
 #include "host/ModuleObject.h"
+#include "runtime/Lock.h"
 
 namespace zortana::runtime {
 namespace {
