@@ -31,6 +31,7 @@ std::nullptr_t cannot_start(const std::string& why) {
   return nullptr;
 }
 
+#if ZORTANA_HAVE_QT
 // The folder of this library (libzorrt.so) as the loader mapped it; empty if unknown.
 fs::path own_folder() {
   Dl_info info{};
@@ -71,7 +72,6 @@ class BorrowedWindow final : public dialog::WindowSystem {
   dialog::WindowSystem& kept_;
 };
 
-#if ZORTANA_HAVE_QT
 // The plugin and its one window system, made on first use (one modal run is open per
 // process at a time, so no two runs make it at once). Never destroyed: the application
 // object the window system may have made lives until the process ends.
@@ -146,11 +146,8 @@ std::unique_ptr<dialog::WindowSystem> make_platform_window(dialog::Backend backe
       return qt_window();
 #endif
 #if ZORTANA_HAVE_TTY
-    case dialog::Backend::Tty: {
-      dialog::WindowOptions options;
-      options.image_base = image_base(own_folder());
-      return dialog::make_tty_window_system(options);
-    }
+    case dialog::Backend::Tty:
+      return dialog::make_tty_window_system(dialog::WindowOptions{});
 #endif
     default:
       return cannot_start("no window system " + std::string(dialog::backend_name(backend)));

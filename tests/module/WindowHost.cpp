@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   put_text(record, Field::LINE_1, "The file has changed.");
   rec.set_integer(Field::BUTTON_SET, 3);  // Si, No, Cancelar
   rec.set_integer(Field::DEFAULT_BUTTON, 1);
+  rec.set_integer(Field::ICON_INDEX, 2);  // "..\Img\Zor\Error.bmp"
   rec.set_integer(Field::COUNTDOWN_SECONDS, static_cast<std::int16_t>(std::atoi(argv[3])));
   if (ZorrtShareRecord(mzor::kRecordName, record.data(), record.size()) != 0) return 1;
   mzor::MethodSet* form = make_form(module);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The real dialog through M-ZOR.so, shown by host programs as a host developer's would.
 #   module_window.sh qt|tty|none M-ZOR.so WINDOW_HOST QT_HOST DISPLAY TMUX_SOCKET
-# qt:   under this test's own X server, keys sent with xdotool: Alt+N answers BT2, Escape
-#       closes, a third opening in a row answers BT3, a countdown runs out (its answer:
-#       ANSWER_TIMEOUT is the default button, 1), a host that is a Qt application gets
-#       the dialog modal above its own window, and its DoModal off its Qt thread is refused.
+# qt:   under this test's own X server, keys sent with xdotool: the icon drawn from the
+#       build tree, Alt+N answers BT2, Escape closes, a third opening in a row answers BT3,
+#       a countdown runs out (its answer: ANSWER_TIMEOUT is the default button, 1), a host
+#       that is a Qt application gets the dialog modal above its own window, and its
+#       DoModal off its Qt thread is refused.
 # tty:  the same host in tmux (no display) gets the terminal dialog.
 # none: ZORTANA_BACKEND=headless without a script, a value that names no backend, and
 #       no display with no terminal each give false at once with one line, no window.
@@ -66,6 +67,19 @@ window_of() {
   [ -n "$wid" ] && xdotool windowfocus --sync "$wid"
 }
 
+# The module finds the icons as the programs do: "..\Img\Zor\Error.bmp" is drawn.
+check_icon() {
+  local colour=none
+  for _ in $(seq 30); do  # until the window has been painted
+    xwd -silent -id "$wid" >"$work/shot.xwd" || break
+    colour=$(convert "xwd:$work/shot.xwd" -format '%[pixel:p{23,78}]' info:)
+    [ "$colour" = "srgb(200,30,30)" ] && break
+    sleep 0.1
+  done
+  if [ "$colour" = "srgb(200,30,30)" ]; then echo "ok   the icon is drawn from the build tree"
+  else fail "icon: pixel $colour, want srgb(200,30,30)"; fi
+}
+
 expect() {  # name, file, wanted text
   if grep -qF "$3" "$2"; then echo "ok   $1"; else fail "$1: got '$(cat "$2")', want '$3'"; cat "$work/err"; fi
 }
@@ -76,7 +90,7 @@ x_env=(env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u ZORTANA_BACKEND DISPLAY="$dis
 case $surface in
   qt)
     [ -n "$qt_host" ] || { echo "SKIP: the Qt backend is not built"; exit 77; }
-    need xdotool; start_x
+    need xdotool; need xwd; need convert; start_x
     export DISPLAY=$display  # for xdotool
     title="module test: three openings"
     "${x_env[@]}" setsid "$host" "$module" "$title" 0 3 </dev/null >"$work/out" 2>"$work/err" &
@@ -87,6 +101,7 @@ case $surface in
       IFS='|' read -r run key want <<<"$step"
       window_of "$title"
       if [ -z "$wid" ]; then fail "opening $run: no window"; break; fi
+      [ "$run" = 1 ] && check_icon
       xdotool key "$key"
       wait_line "$work/out" "^run=$run " || fail "opening $run: no answer after $key"
     done
