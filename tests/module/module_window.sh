@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real dialog through M-ZOR.so, shown by host programs as a host developer's would.
-#   module_window.sh qt|tty|none M-ZOR.so WINDOW_HOST QT_HOST DISPLAY TMUX_SOCKET
+#   module_window.sh qt|tty|none M-ZOR.so WINDOW_HOST QT_HOST DISPLAY TMUX_SOCKET TTY_BUILT
+# (QT_HOST empty: the Qt backend is not built; TTY_BUILT yes or no.)
 # qt:   under this test's own X server, keys sent with xdotool: the icon drawn from the
 #       build tree, Alt+N answers BT2, Escape closes, a third opening in a row answers BT3,
 #       a countdown runs out (its answer: ANSWER_TIMEOUT is the default button, 1), a host
@@ -11,7 +12,7 @@
 #       no display with no terminal each give false at once with one line, no window.
 # Exits 77 (skipped) when a tool it needs is missing.
 set -uo pipefail
-surface=$1 module=$2 host=$3 qt_host=$4 display=$5 socket=$6
+surface=$1 module=$2 host=$3 qt_host=$4 display=$5 socket=$6 tty_built=$7
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
@@ -137,6 +138,7 @@ case $surface in
       fail "off the Qt thread: stderr '$(cat "$work/err")'"
     ;;
   tty)
+    [ "$tty_built" = yes ] || { echo "SKIP: the terminal backend is not built"; exit 77; }
     need tmux
     title="module test: terminal"
     printf 'set -g status off\nset -g default-terminal tmux-256color\nset -g escape-time 0\n' \
