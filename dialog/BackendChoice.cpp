@@ -21,16 +21,6 @@ std::optional<std::string> display_problem(const BackendProbes& probes) {
   return probes.display_problem != nullptr ? probes.display_problem() : std::nullopt;
 }
 
-std::string built_list(const BackendProbes& probes) {
-  std::string list;
-  for (std::size_t i = 0; i < kBackendCount; ++i) {
-    if (!probes.built[i]) continue;
-    if (!list.empty()) list += ", ";
-    list += kNames[i];
-  }
-  return list;
-}
-
 BackendChoice chosen(Backend b) {
   return BackendChoice{b, {}, {}};
 }
@@ -61,12 +51,22 @@ std::string_view backend_name(Backend b) {
   return std::size_t(b) < kBackendCount ? kNames[std::size_t(b)] : kNames[0];
 }
 
+std::string built_backends(const BackendProbes& probes) {
+  std::string list;
+  for (std::size_t i = 0; i < kBackendCount; ++i) {
+    if (!probes.built[i]) continue;
+    if (!list.empty()) list += ", ";
+    list += kNames[i];
+  }
+  return list;
+}
+
 BackendChoice choose_backend(std::optional<Backend> asked, bool scripted,
                              const BackendProbes& probes) {
   // A script only makes sense without a window, so it picks headless by default.
   if (!asked) return scripted ? chosen(Backend::Headless) : default_choice(probes);
   const Backend b = *asked;
-  if (!built(probes, b)) return failed(ChoiceFailure::NotBuilt, built_list(probes));
+  if (!built(probes, b)) return failed(ChoiceFailure::NotBuilt, built_backends(probes));
   // Qt aborts the process when it cannot reach its display: the probe says so first.
   if (is_window_backend(b)) {
     if (auto why = display_problem(probes)) return failed(ChoiceFailure::NoDisplay, *why);

@@ -30,6 +30,9 @@ struct BackendProbes {
   bool (*terminal_usable)() = nullptr;
 };
 
+// The names of the backends built, in Backend order, separated by ", ".
+std::string built_backends(const BackendProbes& probes);
+
 // Why no backend was chosen.
 enum class ChoiceFailure {
   NotBuilt,             // the backend asked for is not in this program

@@ -27,21 +27,6 @@ std::string echoed(std::string_view value) {
   return shown;
 }
 
-std::string built_names(const dialog::BackendProbes& probes) {
-  std::string names;
-  for (std::size_t i = 0; i < dialog::kBackendCount; ++i) {
-    if (!probes.built[i]) continue;
-    if (!names.empty()) names += ", ";
-    names += dialog::backend_name(Backend(i));
-  }
-  return names;
-}
-
-std::nullptr_t refuse(const std::string& why) {
-  std::fprintf(stderr, "zorrt: DoModal refused: %s\n", why.c_str());
-  return nullptr;
-}
-
 std::string why_not(const dialog::BackendChoice& choice, std::optional<Backend> asked) {
   const std::string setting =
       std::string(kBackendSetting) + "=" + (asked ? std::string(dialog::backend_name(*asked)) : "");
@@ -61,6 +46,11 @@ std::string why_not(const dialog::BackendChoice& choice, std::optional<Backend> 
 
 }  // namespace
 
+std::nullptr_t refuse_modal_run(const std::string& why) {
+  std::fprintf(stderr, "zorrt: DoModal refused: %s\n", why.c_str());
+  return nullptr;
+}
+
 std::unique_ptr<dialog::WindowSystem> make_module_window(InstanceHandle module,
                                                          dialog::FormRuntime& form) {
   const dialog::BackendProbes probes = platform_probes();
@@ -68,18 +58,19 @@ std::unique_ptr<dialog::WindowSystem> make_module_window(InstanceHandle module,
   if (const char* value = std::getenv(kBackendSetting); value != nullptr && *value != '\0') {
     asked = dialog::parse_backend(value);
     if (!asked) {
-      return refuse(std::string(kBackendSetting) + "='" + echoed(value) +
-                    "' names no backend (accepted: " + built_names(probes) + ")");
+      return refuse_modal_run(std::string(kBackendSetting) + "='" + echoed(value) +
+                              "' names no backend (accepted: " + dialog::built_backends(probes) +
+                              ")");
     }
   }
   std::optional<dialog::EventScript> script = host_event_script();
   const dialog::BackendChoice choice = dialog::choose_backend(asked, script.has_value(), probes);
-  if (!choice.backend) return refuse(why_not(choice, asked));
+  if (!choice.backend) return refuse_modal_run(why_not(choice, asked));
   if (*choice.backend != Backend::Headless) return make_platform_window(*choice.backend, module);
   // Headless without a script would wait for an answer nobody can give.
   if (!script) {
-    return refuse(std::string(kBackendSetting) +
-                  "=headless and no event script is set (ZorrtUseEventScript)");
+    return refuse_modal_run(std::string(kBackendSetting) +
+                            "=headless and no event script is set (ZorrtUseEventScript)");
   }
   return std::make_unique<dialog::ScriptedWindowSystem>(std::move(*script), form);
 }

@@ -3,7 +3,9 @@
 // it (dialog/BackendChoice.h), from the host's event script, ZORTANA_BACKEND and what
 // the platform offers. The platform's host file supplies its probes and real windows.
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "dialog/BackendChoice.h"
 #include "dialog/FormRuntime.h"
@@ -21,6 +23,9 @@ inline constexpr char kBackendSetting[] = "ZORTANA_BACKEND";
 // real window is forced, or there is nothing to show a window on.
 std::unique_ptr<dialog::WindowSystem> make_module_window(InstanceHandle module,
                                                          dialog::FormRuntime& form);
+
+// Says on standard error, in one line, why a modal run does not start; null.
+std::nullptr_t refuse_modal_run(const std::string& why);
 
 // The platform's part (host/posix, host/win32).
 // What this platform offers a run.

@@ -5,7 +5,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -25,11 +24,6 @@ namespace zortana::runtime {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::nullptr_t cannot_start(const std::string& why) {
-  std::fprintf(stderr, "zorrt: DoModal refused: %s\n", why.c_str());
-  return nullptr;
-}
 
 #if ZORTANA_HAVE_QT
 // The folder of this library (libzorrt.so) as the loader mapped it; empty if unknown.
@@ -105,9 +99,9 @@ QtKept& qt_kept() {
 
 std::unique_ptr<dialog::WindowSystem> qt_window() {
   QtKept& kept = qt_kept();
-  if (kept.window == nullptr) return cannot_start(kept.failure);
+  if (kept.window == nullptr) return refuse_modal_run(kept.failure);
   if (!kept.entries.on_application_thread()) {
-    return cannot_start(
+    return refuse_modal_run(
         "the Qt dialog opens only on the thread of the process's QApplication (DoModal must "
         "be called on the host's user-interface thread)");
   }
@@ -150,7 +144,7 @@ std::unique_ptr<dialog::WindowSystem> make_platform_window(dialog::Backend backe
       return dialog::make_tty_window_system(dialog::WindowOptions{});
 #endif
     default:
-      return cannot_start("no window system " + std::string(dialog::backend_name(backend)));
+      return refuse_modal_run("no window system " + std::string(dialog::backend_name(backend)));
   }
 }
 
