@@ -14,8 +14,8 @@ namespace zortana::dialog {
 
 class ScriptedWindowSystem final : public WindowSystem {
  public:
-  // Plays `script` on `form`, which it becomes the window system of; both outlive nothing
-  // of the other's (the caller keeps the form for as long as this object).
+  // Plays `script` on `form`, whose window system it is while it lives; the form outlives
+  // it.
   ScriptedWindowSystem(EventScript script, FormRuntime& form);
   ~ScriptedWindowSystem() override;
   ScriptedWindowSystem(const ScriptedWindowSystem&) = delete;
