@@ -19,15 +19,16 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "dialog/PicturePath.h"
+#include "dialog/WindowPlacement.h"
 #include "dialog/qt/AccessibleForm.h"
 #include "dialog/qt/AccessibleNames.h"
 #include "dialog/qt/DesignFont.h"
 #include "dialog/qt/ShownText.h"
 #include "dialog/qt/TextFit.h"
 #include "dialog/qt/TipText.h"
-#include "dialog/qt/WindowPlacement.h"
 
 namespace zortana::dialog {
 namespace {
@@ -456,19 +457,17 @@ bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& mod
 }
 
 void DialogWindow::Form::place(const DialogModel& model) {
+  const QList<QScreen*> all = QGuiApplication::screens();
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (primary == nullptr) return;
-  const auto rect_of = [](const QRect& r) {
-    return ScreenRect{r.x(), r.y(), r.width(), r.height()};
-  };
-  const QScreen* pointer = primary;
-  if (model.placement().start_position == 1) {
-    if (const QScreen* s = QGuiApplication::screenAt(QCursor::pos())) pointer = s;
+  const auto rect_of = [](const QRect& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; };
+  std::vector<Rect> screens{rect_of(primary->availableGeometry())};
+  for (const QScreen* s : all) {
+    if (s != primary) screens.push_back(rect_of(s->availableGeometry()));
   }
-  const Screens screens{rect_of(primary->availableGeometry()),
-                        rect_of(pointer->availableGeometry()),
-                        rect_of(primary->availableVirtualGeometry())};
-  if (const auto at = place_window(model.placement(), width(), height(), screens)) {
+  const QPoint pointer = QCursor::pos();
+  const PlacementScene scene{screens, Point{pointer.x(), pointer.y()}, std::nullopt, true};
+  if (const auto at = place_window(model.placement(), Size{width(), height()}, scene)) {
     move(at->x, at->y);
   }
 }

@@ -1,0 +1,31 @@
+// Which icon of the procedures' table a picture path names.
+
+#include <gtest/gtest.h>
+
+#include "dialog/IconChoice.h"
+#include "procedures/IconTable.h"
+
+namespace zortana::dialog {
+namespace {
+
+TEST(IconChoice, EveryTableEntryNamesItself) {
+  for (std::size_t i = 0; i < procedures::kIconPaths.size(); ++i) {
+    EXPECT_EQ(icon_position(procedures::kIconPaths[i]), i) << procedures::kIconPaths[i];
+  }
+}
+
+TEST(IconChoice, FolderCaseAndSeparatorsDoNotMatter) {
+  const std::pair<const char*, std::optional<std::size_t>> cases[] = {
+      {".\\Img\\Zor\\Warning.bmp", 4},     // the design picture
+      {"../Img/Zor/candado_user.BMP", 7},  // '/' and another case
+      {"Stop", 0},                         // no folder, no extension
+      {"..\\Img\\Zor\\Nada.bmp   ", 8},    // padded
+      {"otro.bmp", std::nullopt},
+      {"..\\Img\\Zor\\Stopp.bmp", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(icon_position(path), expected) << path;
+}
+
+}  // namespace
+}  // namespace zortana::dialog
