@@ -3,7 +3,8 @@
 // and when its countdown ticks come. Each scenario prints one line per failed check; the
 // exit status is the number of failures.
 //
-//   winprobe codepage | dpi [HOLD_MS] | keys-shared | keys-check | ticks | ticks-catch-up
+//   winprobe codepage | picture-path | dpi [HOLD_MS] | keys-shared | keys-check | ticks
+//            | ticks-catch-up
 
 #include <windows.h>
 // commctrl.h needs the types of windows.h first.
@@ -14,11 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "dialog/FormRuntime.h"
+#include "dialog/PicturePath.h"
 #include "dialog/win32/Win32WindowSystem.h"
 #include "events/Entry.h"
 #include "record/BlankRecord.h"
@@ -39,6 +42,14 @@ void check(bool ok, const std::string& what) {
     ++g_failures;
     std::printf("FAIL %s\n", what.c_str());
   }
+}
+
+// A message with printf's format (string concatenation at -O3 trips GCC 12's -Wrestrict).
+template <typename... Args>
+std::string say(const char* format, Args... args) {
+  char text[512];
+  std::snprintf(text, sizeof text, format, args...);
+  return text;
 }
 
 zortana::record::RecordBuffer g_record = zortana::record::blank_record();
@@ -110,7 +121,8 @@ std::string printable(const std::wstring& w) {
 
 void check_text(HWND h, const std::wstring& want, const std::string& what) {
   const std::wstring got = wide_text_of(h);
-  check(got == want, what + " reads '" + printable(got) + "', wanted '" + printable(want) + "'");
+  check(got == want, say("%s reads '%s', wanted '%s'", what.c_str(), printable(got).c_str(),
+                         printable(want).c_str()));
 }
 
 // Steps run one after another inside the dialog's modal loop, from a thread timer of the
@@ -185,8 +197,9 @@ void press_alt(WORD vk) {
 // back exactly as UTF-16, a control character shows its stand-in, and a typed letter
 // outside that code page still finds its button.
 void codepage_scenario() {
-  check(GetACP() != 1252, "the ANSI code page is " + std::to_string(GetACP()) +
-                              ": run this scenario in a locale of another code page");
+  check(GetACP() != 1252,
+        say("the ANSI code page is %u: run this scenario in a locale of another code page",
+            GetACP()));
   prepare_record({{Field::BUTTON_SET, 3}, {Field::DEFAULT_BUTTON, 1}},
                  {{Field::TITLE, "\xBFGuardar los cambios?"},
                   {Field::LINE_1, "Precio: 5 \x80"},
@@ -223,7 +236,7 @@ void codepage_scenario() {
           ti.lpszText = tip;
           SendMessageW(tooltip, TTM_GETTEXTW, std::size(tip), reinterpret_cast<LPARAM>(&ti));
           check(std::wstring(tip) == L"\u00BFS\u00ED? 5 \u20AC",
-                "BT1's tip reads '" + printable(tip) + "'");
+                say("BT1's tip reads '%s'", printable(tip).c_str()));
         }
         // n with tilde is no character of code page 1251: only UTF-16 input finds "&\xD1u".
         send_keys({unicode(L'\u00F1', false), unicode(L'\u00F1', true)});
@@ -231,8 +244,20 @@ void codepage_scenario() {
   };
   run_dialog();
   check(answer(Field::ANSWER_BUTTON) == 3,
-        "typing n with tilde presses BT3 (&\\u00D1u): ANSWER_BUTTON " +
-            std::to_string(answer(Field::ANSWER_BUTTON)));
+        say("typing n with tilde presses BT3 (&\\u00D1u): ANSWER_BUTTON %d",
+            answer(Field::ANSWER_BUTTON)));
+}
+
+// A picture path beyond ASCII names the same file at any ANSI code page.
+void picture_path_scenario() {
+  check(GetACP() != 1252,
+        say("the ANSI code page is %u: run this scenario in a locale of another code page",
+            GetACP()));
+  const auto file = zortana::dialog::resolve_picture_path("..\\Img\\A\xF1o \x80.bmp",
+                                                          std::filesystem::path(L"C:\\base\\bin"));
+  const std::wstring got = file ? file->wstring() : L"(none)";
+  check(got == L"C:\\base\\Img\\A\u00F1o \u20AC.bmp",
+        say("the picture path resolves to '%s'", printable(got).c_str()));
 }
 
 using DpiForWindow = UINT(WINAPI*)(HWND);
@@ -260,12 +285,11 @@ void dpi_scenario(int hold_ms) {
         const auto for_window = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(
             GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
         const UINT dpi = for_window != nullptr ? for_window(form) : 0;
-        check(dpi == 192, "the form's DPI is " + std::to_string(dpi) + ", wanted 192");
+        check(dpi == 192, say("the form's DPI is %u, wanted 192", dpi));
         RECT client{};
         GetClientRect(form, &client);
         check(client.right == 726 && client.bottom == 304,
-              "the client area is " + std::to_string(client.right) + "x" +
-                  std::to_string(client.bottom) + ", wanted 726x304");
+              say("the client area is %ldx%ld, wanted 726x304", client.right, client.bottom));
         struct Place {
           Control c;
           RECT want;
@@ -274,10 +298,8 @@ void dpi_scenario(int hold_ms) {
                                Place{Control::TEXTO5, {654, 252, 714, 290}},
                                Place{Control::IMAGEN1, {30, 108, 126, 204}}}) {
           const RECT r = client_rect_of(control(p.c));
-          check(EqualRect(&r, &p.want) != FALSE,
-                "control " + std::to_string(int(p.c)) + " at " + std::to_string(r.left) + "," +
-                    std::to_string(r.top) + " to " + std::to_string(r.right) + "," +
-                    std::to_string(r.bottom));
+          check(EqualRect(&r, &p.want) != FALSE, say("control %d at %ld,%ld to %ld,%ld", int(p.c),
+                                                     r.left, r.top, r.right, r.bottom));
         }
         struct Height {
           Control c;
@@ -287,8 +309,8 @@ void dpi_scenario(int hold_ms) {
           LOGFONTW font{};
           auto* f = reinterpret_cast<HFONT>(SendMessageW(control(h.c), WM_GETFONT, 0, 0));
           GetObjectW(f, sizeof font, &font);
-          check(font.lfHeight == h.want, "control " + std::to_string(int(h.c)) + "'s font height " +
-                                             std::to_string(font.lfHeight));
+          check(font.lfHeight == h.want,
+                say("control %d's font height %ld", int(h.c), font.lfHeight));
         }
         RECT window{};
         GetWindowRect(form, &window);
@@ -302,7 +324,7 @@ void dpi_scenario(int hold_ms) {
       [] { SendMessageW(control(Control::BT2), BM_CLICK, 0, 0); }};
   run_dialog();
   check(answer(Field::ANSWER_BUTTON) == 2,
-        "BT2 answered: ANSWER_BUTTON " + std::to_string(answer(Field::ANSWER_BUTTON)));
+        say("BT2 answered: ANSWER_BUTTON %d", answer(Field::ANSWER_BUTTON)));
 }
 
 bool focused(Control c) {
@@ -332,8 +354,8 @@ void keys_shared_scenario() {
       },
   };
   run_dialog();
-  check(answer(Field::ANSWER_BUTTON) == 2, "Enter presses the focused BT2: ANSWER_BUTTON " +
-                                               std::to_string(answer(Field::ANSWER_BUTTON)));
+  check(answer(Field::ANSWER_BUTTON) == 2,
+        say("Enter presses the focused BT2: ANSWER_BUTTON %d", answer(Field::ANSWER_BUTTON)));
 }
 
 // A plain letter ticks the check box whose key it is; Enter with the focus on the check
@@ -355,9 +377,9 @@ void keys_check_scenario() {
   };
   run_dialog();
   check(answer(Field::ANSWER_BUTTON) == 1 && answer(Field::ANSWER_CHECK) == 1,
-        "Enter on the check box presses BT1 with the box ticked: ANSWER_BUTTON " +
-            std::to_string(answer(Field::ANSWER_BUTTON)) + ", ANSWER_CHECK " +
-            std::to_string(answer(Field::ANSWER_CHECK)));
+        say("Enter on the check box presses BT1 with the box ticked: ANSWER_BUTTON %d, "
+            "ANSWER_CHECK %d",
+            answer(Field::ANSWER_BUTTON), answer(Field::ANSWER_CHECK)));
 }
 
 // When each tick of the countdown is delivered, measured from the moment the timer started.
@@ -394,9 +416,8 @@ class TickClock final : public zortana::dialog::FormObserver {
 
 void check_never_early(const TickClock& clock) {
   for (std::size_t k = 1; k <= clock.ticks.size(); ++k) {
-    check(clock.lateness_ms(k) >= 0, "tick " + std::to_string(k) + " came " +
-                                         std::to_string(-clock.lateness_ms(k)) +
-                                         " ms before it was due");
+    check(clock.lateness_ms(k) >= 0,
+          say("tick %zu came %.1f ms before it was due", k, -clock.lateness_ms(k)));
   }
 }
 
@@ -409,9 +430,9 @@ void ticks_scenario() {
   TickClock clock;
   g_steps = {};
   run_dialog(&clock);
-  check(clock.ticks.size() == 10, std::to_string(clock.ticks.size()) + " ticks, wanted 10");
+  check(clock.ticks.size() == 10, say("%zu ticks, wanted 10", clock.ticks.size()));
   check(answer(Field::ANSWER_TIMEOUT) == 1,
-        "ANSWER_TIMEOUT " + std::to_string(answer(Field::ANSWER_TIMEOUT)));
+        say("ANSWER_TIMEOUT %d", answer(Field::ANSWER_TIMEOUT)));
   check_never_early(clock);
   double worst = 0, sum = 0;
   for (std::size_t k = 1; k <= clock.ticks.size(); ++k) {
@@ -440,12 +461,12 @@ void ticks_catch_up_scenario() {
   };
   g_steps = {};
   run_dialog(&clock);
-  check(clock.ticks.size() == 6, std::to_string(clock.ticks.size()) + " ticks, wanted 6");
+  check(clock.ticks.size() == 6, say("%zu ticks, wanted 6", clock.ticks.size()));
   check_never_early(clock);
   for (std::size_t k = 2; k <= 3 && k <= clock.ticks.size(); ++k) {
-    check(clock.at_ms(k) < 4000, "overdue tick " + std::to_string(k) + " came at " +
-                                     std::to_string(clock.at_ms(k)) +
-                                     " ms, after tick 4 was due (4000 ms)");
+    check(
+        clock.at_ms(k) < 4000,
+        say("overdue tick %zu came at %.1f ms, after tick 4 was due (4000 ms)", k, clock.at_ms(k)));
   }
   for (std::size_t k = 1; k <= clock.ticks.size(); ++k) {
     std::printf("tick %zu at %.1f ms\n", k, clock.at_ms(k));
@@ -462,6 +483,8 @@ int main(int argc, char** argv) {
   const std::string scenario = argv[1];
   if (scenario == "codepage") {
     codepage_scenario();
+  } else if (scenario == "picture-path") {
+    picture_path_scenario();
   } else if (scenario == "dpi") {
     dpi_scenario(argc > 2 ? std::atoi(argv[2]) : 0);
   } else if (scenario == "keys-shared") {
