@@ -155,7 +155,10 @@ void Win32WindowSystem::open(const DialogModel& model) {
   form_ = CreateWindowExW(kFormExStyle, kClassName, L"", kFormStyle, scaled(d.left, dpi_),
                           scaled(d.top, dpi_), outer.width, outer.height, owner_, nullptr,
                           own_module(), nullptr);
-  if (form_ == nullptr) return;
+  if (form_ == nullptr) {
+    destroy();  // no window: the thread's own awareness again
+    return;
+  }
   SetWindowLongPtrW(form_, GWLP_USERDATA, LONG_PTR(this));
   SetWindowLongPtrW(form_, GWLP_WNDPROC, LONG_PTR(&Win32WindowSystem::window_proc));
   dpi_ = window_dpi(form_);
@@ -366,7 +369,10 @@ void Win32WindowSystem::tick() {
 
 ModalEnd Win32WindowSystem::run(FormEvents& events) {
   if (form_ == nullptr) return ModalEnd::Closed;
-  if (closed_) return ModalEnd::Deactivated;
+  if (closed_) {  // deactivated while opening: never shown
+    destroy();
+    return ModalEnd::Deactivated;
+  }
   events_ = &events;
   if (owner_ != nullptr && IsWindowEnabled(owner_)) {
     EnableWindow(owner_, FALSE);

@@ -137,8 +137,9 @@ ROWS
   # The native window driven through the engine (winprobe): the shared key rules, ticks
   # on their schedule (each tick's lateness printed), the record's texts at code page
   # 1251, and the form at 192 DPI (Wine's LogPixels of this prefix, removed again after).
-  run_probe() {  # scenario [arguments]
-    if timeout 120 wine winprobe.exe "$@" </dev/null >"$tmp/winprobe-$1.txt" 2>&1; then
+  run_probe() {  # scenario [arguments]; $probe_locale, when set, is the program's LC_ALL
+    if timeout 120 env ${probe_locale:+LC_ALL=$probe_locale} wine winprobe.exe "$@" \
+      </dev/null >"$tmp/winprobe-$1.txt" 2>&1; then
       tail -n 2 "$tmp/winprobe-$1.txt"
     else
       cat "$tmp/winprobe-$1.txt"
@@ -147,8 +148,8 @@ ROWS
   }
   for scenario in keys-shared keys-check ticks ticks-catch-up; do run_probe $scenario; done
   # Wine takes the ANSI code page from the locale (1251 here); winprobe checks GetACP.
-  LC_ALL=ru_RU.UTF-8 run_probe codepage
-  LC_ALL=ru_RU.UTF-8 run_probe picture-path
+  probe_locale=ru_RU.UTF-8 run_probe codepage
+  probe_locale=ru_RU.UTF-8 run_probe picture-path
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f </dev/null >/dev/null 2>&1
   run_probe dpi
   if [ $screenshot = 1 ] && [ $arch = i686 ]; then

@@ -127,7 +127,8 @@ void check_text(HWND h, const std::wstring& want, const std::string& what) {
 
 // Steps run one after another inside the dialog's modal loop, from a thread timer of the
 // host; each step runs once the dialog is up and the previous step's input had its time.
-std::vector<std::function<void()>> g_steps;
+// A step that returns false runs again at the next timer (a wait that keeps the loop going).
+std::vector<std::function<bool()>> g_steps;
 std::size_t g_next_step = 0;
 Clock::time_point g_opened_at{};
 
@@ -136,7 +137,7 @@ void CALLBACK run_step(HWND, UINT, UINT_PTR, DWORD) {
   if (form == nullptr || !IsWindowVisible(form)) return;
   if (g_opened_at == Clock::time_point{}) g_opened_at = Clock::now();
   if (g_next_step < g_steps.size()) {
-    g_steps[g_next_step++]();
+    if (g_steps[g_next_step]()) ++g_next_step;
   } else if (Clock::now() - g_opened_at > std::chrono::seconds(20)) {
     check(false, "the dialog was still open 20 s after the last step: closed from outside");
     PostMessageW(form, WM_CLOSE, 0, 0);
@@ -240,6 +241,7 @@ void codepage_scenario() {
         }
         // n with tilde is no character of code page 1251: only UTF-16 input finds "&\xD1u".
         send_keys({unicode(L'\u00F1', false), unicode(L'\u00F1', true)});
+        return true;
       },
   };
   run_dialog();
@@ -319,9 +321,13 @@ void dpi_scenario(int hold_ms) {
         check(window.left >= work.left && window.top >= work.top && window.right <= work.right &&
                   window.bottom <= work.bottom,
               "the scaled window lies on the screen");
+        return true;
       },
-      [hold_ms] { Sleep(DWORD(std::max(hold_ms, 0))); },
-      [] { SendMessageW(control(Control::BT2), BM_CLICK, 0, 0); }};
+      [hold_ms] { return Clock::now() - g_opened_at >= std::chrono::milliseconds(hold_ms); },
+      [] {
+        SendMessageW(control(Control::BT2), BM_CLICK, 0, 0);
+        return true;
+      }};
   run_dialog();
   check(answer(Field::ANSWER_BUTTON) == 2,
         say("BT2 answered: ANSWER_BUTTON %d", answer(Field::ANSWER_BUTTON)));
@@ -343,14 +349,17 @@ void keys_shared_scenario() {
       [] {
         check(focused(Control::BT3), "the default button BT3 has the focus");
         press_alt('S');
+        return true;
       },
       [] {
         check(focused(Control::BT1), "Alt+S moves the focus to BT1, the first with the key");
         press_alt('S');
+        return true;
       },
       [] {
         check(focused(Control::BT2), "Alt+S again moves it on to BT2");
         press_key(VK_RETURN);
+        return true;
       },
   };
   run_dialog();
@@ -367,12 +376,14 @@ void keys_check_scenario() {
       [] {
         check(focused(Control::BT1), "the default button BT1 has the focus");
         press_key('R');
+        return true;
       },
       [] {
         check(focused(Control::CHECK1), "R moves the focus to the check box");
         check(SendMessageW(control(Control::CHECK1), BM_GETCHECK, 0, 0) == BST_CHECKED,
               "R ticks the check box");
         press_key(VK_RETURN);
+        return true;
       },
   };
   run_dialog();
