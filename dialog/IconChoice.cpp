@@ -5,16 +5,6 @@
 namespace zortana::dialog {
 namespace {
 
-// The file name stem: after the last '\' or '/', trailing spaces dropped, before the
-// last '.'.
-std::string_view file_stem(std::string_view path) {
-  const std::size_t slash = path.find_last_of("\\/");
-  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
-  while (!path.empty() && path.back() == ' ') path.remove_suffix(1);
-  const std::size_t dot = path.find_last_of('.');
-  return dot == std::string_view::npos ? path : path.substr(0, dot);
-}
-
 bool same_letters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
@@ -26,8 +16,16 @@ bool same_letters(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::string_view picture_stem(std::string_view path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  while (!path.empty() && path.back() == ' ') path.remove_suffix(1);
+  const std::size_t dot = path.find_last_of('.');
+  return dot == std::string_view::npos ? path : path.substr(0, dot);
+}
+
 std::optional<std::size_t> icon_position(std::string_view picture_path) {
-  const std::string_view stem = file_stem(picture_path);
+  const std::string_view stem = picture_stem(picture_path);
   for (std::size_t i = 0; i < procedures::kIconPaths.size(); ++i) {
     if (same_letters(stem, procedures::icon_name(procedures::kIconPaths[i]))) return i;
   }

@@ -13,4 +13,8 @@ namespace zortana::dialog {
 // separate; folder, letter case and trailing spaces do not matter), or nothing.
 std::optional<std::size_t> icon_position(std::string_view picture_path);
 
+// The file name stem of a picture path: after the last '\' or '/', trailing spaces
+// dropped, before the last '.'.
+std::string_view picture_stem(std::string_view picture_path);
+
 }  // namespace zortana::dialog

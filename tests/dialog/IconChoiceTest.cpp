@@ -27,5 +27,16 @@ TEST(IconChoice, FolderCaseAndSeparatorsDoNotMatter) {
   for (const auto& [path, expected] : cases) EXPECT_EQ(icon_position(path), expected) << path;
 }
 
+TEST(IconChoice, PictureStem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"..\\Img\\Zor\\Candado_User.bmp", "Candado_User"},
+      {"..\\Img\\Zor\\Nada.bmp        ", "Nada"},
+      {"a/b.c/Otro", "Otro"},
+      {"x.tar.bmp", "x.tar"},
+      {"", ""},
+  };
+  for (const auto& [path, stem] : cases) EXPECT_EQ(picture_stem(path), stem) << path;
+}
+
 }  // namespace
 }  // namespace zortana::dialog
