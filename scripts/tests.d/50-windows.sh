@@ -134,9 +134,10 @@ ROWS
     fi
   done
 
-  # The native window driven through the engine (winprobe): the shared key rules, ticks
-  # on their schedule (each tick's lateness printed), the record's texts at code page
-  # 1251, and the form at 192 DPI (Wine's LogPixels of this prefix, removed again after).
+  # The native window driven through the engine (winprobe): the shared placement and key
+  # rules, ticks on their schedule (each tick's lateness printed), the record's texts at
+  # code page 1251, and the form at 192 DPI (Wine's LogPixels of this prefix, removed
+  # again after).
   run_probe() {  # scenario [arguments]; $probe_locale, when set, is the program's LC_ALL
     if timeout 120 env ${probe_locale:+LC_ALL=$probe_locale} wine winprobe.exe "$@" \
       </dev/null >"$tmp/winprobe-$1.txt" 2>&1; then
@@ -146,7 +147,7 @@ ROWS
       fail "$arch: window scenario $1"
     fi
   }
-  for scenario in keys-shared keys-check ticks ticks-catch-up; do run_probe $scenario; done
+  for scenario in placement keys-shared keys-check ticks ticks-catch-up; do run_probe $scenario; done
   # Wine takes the ANSI code page from the locale (1251 here); winprobe checks GetACP.
   probe_locale=ru_RU.UTF-8 run_probe codepage
   probe_locale=ru_RU.UTF-8 run_probe picture-path

@@ -3,8 +3,8 @@
 // and when its countdown ticks come. Each scenario prints one line per failed check; the
 // exit status is the number of failures.
 //
-//   winprobe codepage | picture-path | dpi [HOLD_MS] | keys-shared | keys-check | ticks
-//            | ticks-catch-up
+//   winprobe codepage | picture-path | dpi [HOLD_MS] | placement | keys-shared | keys-check
+//            | ticks | ticks-catch-up
 
 #include <windows.h>
 // commctrl.h needs the types of windows.h first.
@@ -333,6 +333,47 @@ void dpi_scenario(int hold_ms) {
         say("BT2 answered: ANSWER_BUTTON %d", answer(Field::ANSWER_BUTTON)));
 }
 
+// Where each start position puts the window, by the shared placement rule: on the work
+// area's screen, centred for 2 and 3 (a pop-up window has no default place of Windows'
+// own), at the position asked for 0 and 4 but kept on the screen.
+void placement_scenario() {
+  struct Case {
+    const char* name;
+    std::int16_t mode, x, y;
+    enum Where { Design, Centred, BottomRight } where;
+  };
+  for (const Case& c :
+       {Case{"mode 0", 0, 0, 0, Case::Design}, Case{"mode 2", 2, 0, 0, Case::Centred},
+        Case{"mode 3", 3, 0, 0, Case::Centred},
+        Case{"mode 4 far off the screen", 4, 5000, 5000, Case::BottomRight}}) {
+    prepare_record({{Field::BUTTON_SET, 0},
+                    {Field::POS_MODE, c.mode},
+                    {Field::POS_X, c.x},
+                    {Field::POS_Y, c.y}},
+                   {{Field::TITLE, "Lugar"}});
+    g_steps = {[&c] {
+      RECT w{}, work{};
+      GetWindowRect(dialog_window(), &w);
+      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+      const LONG width = w.right - w.left, height = w.bottom - w.top;
+      POINT want{540, 268};
+      if (c.where == Case::Centred) {
+        want = {work.left + (work.right - work.left - width) / 2,
+                work.top + (work.bottom - work.top - height) / 2};
+      } else if (c.where == Case::BottomRight) {
+        want = {work.right - width, work.bottom - height};
+      }
+      check(w.left == want.x && w.top == want.y, say("%s: the window is at %ld,%ld, wanted %ld,%ld",
+                                                     c.name, w.left, w.top, want.x, want.y));
+      SendMessageW(control(Control::BT1), BM_CLICK, 0, 0);
+      return true;
+    }};
+    run_dialog();
+    check(answer(Field::ANSWER_BUTTON) == 1,
+          say("%s: ANSWER_BUTTON %d", c.name, answer(Field::ANSWER_BUTTON)));
+  }
+}
+
 bool focused(Control c) {
   return GetFocus() == control(c);
 }
@@ -498,6 +539,8 @@ int main(int argc, char** argv) {
     picture_path_scenario();
   } else if (scenario == "dpi") {
     dpi_scenario(argc > 2 ? std::atoi(argv[2]) : 0);
+  } else if (scenario == "placement") {
+    placement_scenario();
   } else if (scenario == "keys-shared") {
     keys_shared_scenario();
   } else if (scenario == "keys-check") {
