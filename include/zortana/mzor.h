@@ -143,6 +143,22 @@ using DllGetClassObjectFn = Status (*)(const Guid& clsid, const Guid& iid, void*
 using CfDllGetClassObjectByNameFn = Status (*)(const char16_t* name, const Guid& iid, void** out);
 using DllCanUnloadNowFn = Status (*)();
 using DllRegisterServerFn = Status (*)();
+
+// A new F-ZOR object from the module's class factory by name, or null; the caller
+// releases it.
+inline MethodSet* create_form(CfDllGetClassObjectByNameFn by_name) {
+  ClassFactory* factory = nullptr;
+  if (by_name == nullptr ||
+      by_name(kFormNameWide, kIidClassFactory, reinterpret_cast<void**>(&factory)) != kOk) {
+    return nullptr;
+  }
+  MethodSet* form = nullptr;
+  if (factory->CreateInstance(nullptr, kIidMethodSet, reinterpret_cast<void**>(&form)) != kOk) {
+    form = nullptr;
+  }
+  factory->Release();
+  return form;
+}
 #endif
 
 }  // namespace mzor

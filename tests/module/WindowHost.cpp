@@ -29,18 +29,8 @@ void put_text(zortana::record::RecordBuffer& r, Field f, const std::string& text
 }
 
 mzor::MethodSet* make_form(void* module) {
-  auto by_name = reinterpret_cast<mzor::CfDllGetClassObjectByNameFn>(
-      dlsym(module, "CfDllGetClassObjectByName"));
-  if (by_name == nullptr) return nullptr;
-  mzor::ClassFactory* factory = nullptr;
-  if (by_name(mzor::kFormNameWide, mzor::kIidClassFactory, reinterpret_cast<void**>(&factory)) !=
-      mzor::kOk) {
-    return nullptr;
-  }
-  mzor::MethodSet* form = nullptr;
-  factory->CreateInstance(nullptr, mzor::kIidMethodSet, reinterpret_cast<void**>(&form));
-  factory->Release();
-  return form;
+  return mzor::create_form(reinterpret_cast<mzor::CfDllGetClassObjectByNameFn>(
+      dlsym(module, "CfDllGetClassObjectByName")));
 }
 
 }  // namespace

@@ -84,17 +84,7 @@ class ModuleEdges : public ::testing::Test {
     load();
   }
 
-  mzor::MethodSet* make_form() const {
-    mzor::ClassFactory* factory = nullptr;
-    if (by_name(mzor::kFormNameWide, mzor::kIidClassFactory, reinterpret_cast<void**>(&factory)) !=
-        mzor::kOk) {
-      return nullptr;
-    }
-    mzor::MethodSet* form = nullptr;
-    factory->CreateInstance(nullptr, mzor::kIidMethodSet, reinterpret_cast<void**>(&form));
-    factory->Release();
-    return form;
-  }
+  mzor::MethodSet* make_form() const { return mzor::create_form(by_name); }
   // One modal run through a new form object: kTrue, kFalse, or 7 when it failed.
   mzor::VariantBool do_modal() const {
     mzor::MethodSet* form = make_form();
