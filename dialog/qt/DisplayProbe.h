@@ -1,0 +1,29 @@
+#pragma once
+// Whether Qt would find a display to open a window on, tried cheaply before Qt is
+// loaded: Qt aborts the process when its platform cannot connect, so every host asks
+// first and says why in one line. It needs libxcb, never Qt itself.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zortana::dialog {
+
+// What one Qt platform name (as in QT_QPA_PLATFORM, options after ':' allowed) needs.
+enum class PlatformNeed { X11, Wayland, Nothing };
+PlatformNeed platform_need(std::string_view platform);
+
+// Whether the X server of DISPLAY accepts a connection (xcb_connect).
+bool x11_reachable();
+// Whether the socket of WAYLAND_DISPLAY (absolute, or in XDG_RUNTIME_DIR) accepts a
+// connection, or WAYLAND_SOCKET hands one over, and Qt has a Wayland platform plugin
+// to use it with (in its own plugin folder, QT_QPA_PLATFORM_PLUGIN_PATH or
+// QT_PLUGIN_PATH).
+bool wayland_reachable();
+
+// Nothing when one of the platforms Qt would try can start here; otherwise why not,
+// naming the settings that were tried. QT_QPA_PLATFORM lists platforms separated by
+// ';' and Qt takes the first that starts; unset, Qt tries Wayland and X11.
+std::optional<std::string> display_problem();
+
+}  // namespace zortana::dialog

@@ -1,0 +1,112 @@
+#include "host/FormSession.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "dialog/Operation.h"
+#include "host/ModuleWindow.h"
+#include "runtime/RecordRegistry.h"
+#include "zortana/mzor.h"
+
+namespace zortana::runtime {
+namespace {
+
+// Whether a modal run is open anywhere in the process.
+std::atomic<bool> g_modal_open{false};
+
+// A mark that names the calling thread (the address of a thread-local object: the
+// Windows tool chain's std::thread gives no usable identifiers).
+const void* this_thread_mark() {
+  thread_local const char mark = 0;
+  return &mark;
+}
+
+// Whether the exchange record is shared so the dialog can bind it; says why not in one
+// line on standard error. Without this check the dialog would open on no record at all,
+// a blank window waiting for a person whose answer goes nowhere.
+bool record_ready() {
+  const auto length = RecordRegistry::instance().shared_length(mzor::kRecordName);
+  if (!length) {
+    std::fprintf(stderr,
+                 "zorrt: DoModal refused: no record %s is shared (share its %zu bytes "
+                 "with ZorrtShareRecord first)\n",
+                 mzor::kRecordName, mzor::kRecordLength);
+    return false;
+  }
+  if (*length != mzor::kRecordLength) {
+    std::fprintf(stderr,
+                 "zorrt: DoModal refused: the record %s is shared with %zu bytes; it has "
+                 "exactly %zu\n",
+                 mzor::kRecordName, *length, mzor::kRecordLength);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+template <typename Use>
+bool FormSession::with_form(Use use) {
+  if (runner_.load() == this_thread_mark()) return use();  // called from within its own run
+  const Held held(lock_);
+  if (runner_.load() != nullptr) return false;  // a run on another thread owns the form
+  return use();
+}
+
+bool FormSession::do_modal() {
+  if (g_modal_open.exchange(true)) return false;
+  // Ends the claim on every way out, a thrown exception included.
+  struct Claim {
+    FormSession& session;
+    ~Claim() {
+      session.form_.set_window(nullptr);
+      session.window_.reset();
+      {
+        const Held held(session.lock_);
+        session.runner_.store(nullptr);
+      }
+      g_modal_open.store(false);
+    }
+  };
+  if (!record_ready()) {
+    g_modal_open.store(false);
+    return false;
+  }
+  {
+    const Held held(lock_);
+    runner_.store(this_thread_mark());
+  }
+  const Claim claim{*this};
+  window_ = make_module_window(module_, form_);
+  if (!window_) return false;
+  form_.set_window(window_.get());
+  try {
+    return form_.do_modal() == dialog::ModalEnd::Deactivated;
+  } catch (const std::exception& e) {
+    // A window system that fails on the way (a terminal that cannot start) ends the run
+    // unanswered; nothing is thrown across the host's call.
+    std::fprintf(stderr, "zorrt: DoModal ended: %s\n", e.what());
+    close_form();
+    return false;
+  }
+}
+
+std::int32_t FormSession::close_form() {
+  std::int16_t result = 0;
+  const auto& d = dialog::descriptor(dialog::Operation::Deactivate);
+  return form_.invoke(dialog::Control::Form, d, std::int32_t(dialog::InvokeKind::Call),
+                      dialog::kResultBooleanByRef, &result, 0, 0, nullptr);
+}
+
+bool FormSession::deactivate() {
+  return with_form([this] {
+    if (!form_.is_open()) return false;
+    return close_form() == 0;
+  });
+}
+
+bool FormSession::is_open() {
+  return with_form([this] { return form_.is_open(); });
+}
+
+}  // namespace zortana::runtime

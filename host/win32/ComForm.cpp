@@ -1,0 +1,198 @@
+#include "host/win32/ComForm.h"
+
+#include <oleauto.h>
+
+#include <atomic>
+#include <bit>
+#include <new>
+
+#include "host/FormSession.h"
+
+// COM objects end through Release, never by a delete through an interface pointer;
+// the interfaces' destructors are not virtual by the binary standard.
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+namespace zortana::runtime {
+namespace {
+
+const IID kIidMethodSet = std::bit_cast<IID>(mzor::kIidMethodSet);
+
+// The type information of _MethodSetF-ZOR from the module's own TYPELIB resource.
+ITypeInfo* method_set_info(InstanceHandle module) {
+  wchar_t path[MAX_PATH];
+  if (GetModuleFileNameW(module, path, MAX_PATH) == 0) return nullptr;
+  ITypeLib* lib = nullptr;
+  if (FAILED(LoadTypeLibEx(path, REGKIND_NONE, &lib))) return nullptr;
+  ITypeInfo* info = nullptr;
+  if (FAILED(lib->GetTypeInfoOfGuid(kIidMethodSet, &info))) info = nullptr;
+  lib->Release();
+  return info;
+}
+
+VARIANT boolean(bool value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BOOL;
+  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+  return v;
+}
+
+class Form final : public IDispatch {
+ public:
+  explicit Form(ModuleObject& module)
+      : module_(module),
+        session_(module.instance(), module.entry()),
+        info_(method_set_info(module.instance())) {
+    module_.object_made();
+  }
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != kIidMethodSet) return E_NOINTERFACE;
+    AddRef();
+    *out = static_cast<IDispatch*>(this);
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (count == nullptr) return E_POINTER;
+    *count = info_ != nullptr ? 1 : 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (index != 0 || info_ == nullptr) return DISP_E_BADINDEX;
+    info_->AddRef();
+    *out = info_;
+    return S_OK;
+  }
+  // Names are looked up in the type information, as its DISPIDs are the only truth.
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID,
+                                          DISPID* ids) override {
+    if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+    if (info_ == nullptr) return E_UNEXPECTED;
+    return DispGetIDsOfNames(info_, names, count, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
+                                   VARIANT* result, EXCEPINFO*, UINT* arg_error) override;
+
+ private:
+  ~Form() {
+    if (info_ != nullptr) info_->Release();
+    module_.object_gone();
+  }
+  HRESULT put_enabled(const DISPPARAMS& params, UINT* arg_error);
+
+  ModuleObject& module_;
+  FormSession session_;
+  ITypeInfo* info_;
+  std::atomic<ULONG> refs_{1};
+};
+
+HRESULT Form::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                     EXCEPINFO*, UINT* arg_error) {
+  if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  const DISPPARAMS& p = params != nullptr ? *params : none;
+  const bool call = (flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)) != 0;
+  bool value = false;
+  switch (id) {
+    case mzor::kDispActivate:
+    case mzor::kDispDeactivate:
+    case mzor::kDispDoModal:
+      if (!call) return DISP_E_MEMBERNOTFOUND;
+      if (p.cArgs != 0) return DISP_E_BADPARAMCOUNT;
+      value = id == mzor::kDispActivate     ? session_.is_open()
+              : id == mzor::kDispDeactivate ? session_.deactivate()
+                                            : session_.do_modal();
+      break;
+    case mzor::kDispDoModal2:
+      if (!call) return DISP_E_MEMBERNOTFOUND;
+      if (p.cArgs > 1 || p.cNamedArgs > p.cArgs) return DISP_E_BADPARAMCOUNT;
+      // ModalStyle, given or left out, changes nothing: the form is always application-modal.
+      value = session_.do_modal();
+      break;
+    case mzor::kDispEnabled:
+      if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0)
+        return put_enabled(p, arg_error);
+      if ((flags & DISPATCH_PROPERTYGET) == 0) return DISP_E_MEMBERNOTFOUND;
+      if (p.cArgs != 0) return DISP_E_BADPARAMCOUNT;
+      value = session_.enabled();
+      break;
+    default:
+      return DISP_E_MEMBERNOTFOUND;
+  }
+  if (result != nullptr) *result = boolean(value);
+  return S_OK;
+}
+
+HRESULT Form::put_enabled(const DISPPARAMS& p, UINT* arg_error) {
+  if (p.cArgs != 1) return DISP_E_BADPARAMCOUNT;
+  VARIANT v;
+  VariantInit(&v);
+  if (FAILED(VariantChangeType(&v, &p.rgvarg[0], 0, VT_BOOL))) {
+    if (arg_error != nullptr) *arg_error = 0;
+    return DISP_E_TYPEMISMATCH;
+  }
+  session_.set_enabled(v.boolVal != VARIANT_FALSE);
+  return S_OK;
+}
+
+class Factory final : public IClassFactory {
+ public:
+  explicit Factory(ModuleObject& module) : module_(module) { module_.object_made(); }
+  Factory(const Factory&) = delete;
+  Factory& operator=(const Factory&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
+    AddRef();
+    *out = static_cast<IClassFactory*>(this);
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+    auto* form = new (std::nothrow) Form(module_);
+    if (form == nullptr) return E_OUTOFMEMORY;
+    const HRESULT hr = form->QueryInterface(iid, out);
+    form->Release();
+    return hr;
+  }
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
+    module_.lock(lock != FALSE);
+    return S_OK;
+  }
+
+ private:
+  ~Factory() { module_.object_gone(); }
+  ModuleObject& module_;
+  std::atomic<ULONG> refs_{1};
+};
+
+}  // namespace
+
+IClassFactory* make_form_factory(ModuleObject& module) {
+  return new (std::nothrow) Factory(module);
+}
+
+}  // namespace zortana::runtime
