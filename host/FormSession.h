@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "dialog/FormRuntime.h"
 #include "dialog/WindowSystem.h"
@@ -26,9 +27,10 @@ class FormSession {
 
   // Opens the form modally. True when the dialog closed itself (button or countdown);
   // false when the user closed the window, the events ran out, a modal run is open
-  // already in this process, or the exchange record is not shared as 575 bytes (then
-  // with one line on standard error, and no window is made).
-  bool do_modal();
+  // already in this process, or the exchange record is not shared as 575 bytes (then no
+  // window is made, and the one line saying why goes to *refusal when given, else to
+  // standard error).
+  bool do_modal(std::string* refusal = nullptr);
   // Closes an open form as the dialog's own Deactivate does; false when not open.
   bool deactivate();
   bool is_open();

@@ -21,4 +21,8 @@ namespace zortana::dialog {
 // directory), then against options.image_base (the module's folder).
 std::unique_ptr<WindowSystem> make_win32_window_system(const WindowOptions& options);
 
+// Gives back the dialog's window class, registered by the first opening; called when the
+// DLL holding this code is unloaded, whose window procedure the class names.
+void unregister_window_class();
+
 }  // namespace zortana::dialog
