@@ -16,6 +16,7 @@ if(NOT TARGET zortana_wineprefix)
   set(ZORTANA_WINEPREFIX_READY "${ZORTANA_WINEPREFIX}/.zortana-prefix-ready")
   add_custom_command(OUTPUT ${ZORTANA_WINEPREFIX_READY}
     COMMAND ${wine_env} sh ${CMAKE_CURRENT_LIST_DIR}/make-wineprefix.sh ${ZORTANA_WINEPREFIX}
+      ${PROJECT_BINARY_DIR}/wineboot.log
     COMMENT "Making the Wine prefix for the build tools" VERBATIM)
   add_custom_target(zortana_wineprefix DEPENDS ${ZORTANA_WINEPREFIX_READY})
 endif()
