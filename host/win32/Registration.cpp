@@ -107,18 +107,18 @@ HostStatus register_server(InstanceHandle module, const ServerEntries& server) {
 HostStatus unregister_server(const ServerEntries& server) {
   const std::wstring clsid = L"CLSID\\" + guid_text(*server.class_id);
   if (!remove_tree(clsid)) return SELFREG_E_CLASS;
-  // The other bitness's server of this class, if registered, still needs the ProgIDs
-  // and its part of the type library's key.
-  if (other_view_has(clsid + L"\\InprocServer32")) return S_OK;
+  // Our bitness's part of the type library's key; the key itself goes with the last part.
   const HRESULT lib =
       UnRegisterTypeLib(std::bit_cast<GUID>(*server.library_id), server.library_major,
                         server.library_minor, 0x0409, kSysKind);
-  if (!remove_tree(server.prog_id) || !remove_tree(server.version_independent_prog_id)) {
-    return SELFREG_E_CLASS;
-  }
   if (FAILED(lib) && lib != TYPE_E_REGISTRYACCESS && lib != TYPE_E_CANTLOADLIBRARY &&
       lib != TYPE_E_LIBNOTREGISTERED) {
     return SELFREG_E_TYPELIB;
+  }
+  // The other bitness's server of this class, if registered, still needs the ProgIDs.
+  if (other_view_has(clsid + L"\\InprocServer32")) return S_OK;
+  if (!remove_tree(server.prog_id) || !remove_tree(server.version_independent_prog_id)) {
+    return SELFREG_E_CLASS;
   }
   return S_OK;
 }

@@ -7,7 +7,8 @@
 // Both bitnesses of a server may be registered on one 64-bit system: the class
 // identifier then has an entry in each registry view, while the ProgIDs and the type
 // library's key are one for both. Unregistering one bitness keeps those shared entries
-// as long as the other bitness's class is still registered.
+// as long as the other bitness's class is still registered; each bitness removes its own
+// part of the type library's key, and the last one the key.
 
 #include "host/ModuleHost.h"
 
@@ -36,7 +37,7 @@ inline constexpr ServerEntries kRecordServer{&mzor::kClsidRecord,
 
 HostStatus register_server(InstanceHandle module, const ServerEntries& server);
 // Removes everything register_server wrote (entries already gone are no failure), but
-// the shared entries only when no other bitness's class is registered.
+// the ProgIDs only when no other bitness's class is registered.
 HostStatus unregister_server(const ServerEntries& server);
 
 inline HostStatus register_module(InstanceHandle module) {

@@ -268,7 +268,9 @@ PY
     "LINE_1 reads back" "Bytes is an array" "Clear made it blank" "Bytes written back" "done"
   expect_lines "$tmp/record.js.txt" "JScript client" "answer ok=true button=2 check=0 timeout=0" \
     "LINE_1 reads back" "done"
-  tr -d '\r' <"$tmp/record.js.txt" | grep -q "^error: TITLE: '.*' (U+2713) has no Windows-1252 form (TITLE holds at most 50 characters of Windows-1252)$" ||
+  # The console shows the character as its code page can; the description is checked
+  # around it, byte by byte.
+  tr -d '\r' <"$tmp/record.js.txt" | LC_ALL=C grep -q "^error: TITLE: '.*' (U+2713) has no Windows-1252 form (TITLE holds at most 50 characters of Windows-1252)$" ||
     fail "$arch: JScript client: a character Windows-1252 lacks is an error with its description"
   run_script too-long.vbs || true  # the uncaught error ends the script
   expect_lines "$tmp/too-long.vbs.txt" "a text too long" \
