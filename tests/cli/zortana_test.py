@@ -818,6 +818,16 @@ def group_file_names():
                               capture_output=True, timeout=60)
         check(proc.returncode == STATUS["no_input"] and name in proc.stderr.decode(),
               f"{label}: missing file message {proc.stderr!r}")
+        # A read-only record: 73 before the dialog opens, the file as it was.
+        os.chmod(path, 0o444)
+        proc = subprocess.run(ZORTANA + ["--record", path, "--title", "x", "--events", "click:1"],
+                              capture_output=True, timeout=60)
+        os.chmod(path, 0o644)
+        with open(path, "rb") as f:
+            check(f.read() == written and proc.returncode == STATUS["cannot_write"] and
+                  "read-only" in proc.stderr.decode(), f"{label}: read-only {proc.stderr!r}")
+        check(sorted(os.listdir(folder)) == sorted([name, name + ".trace"]),
+              f"{label}: files after read-only {os.listdir(folder)}")
 
 
 def find_window(title, seconds=30):
