@@ -1,6 +1,6 @@
 #include "module/ModuleVariables.h"
 
-#include "runtime/ModuleLoads.h"
+#include "host/ModuleLoads.h"
 #include "runtime/Services.h"
 
 namespace zortana::module {

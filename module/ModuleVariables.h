@@ -1,7 +1,7 @@
 #pragma once
 // The module's two variables, both zero when the module is loaded.
 
-#include "runtime/ModuleHost.h"
+#include "host/ModuleHost.h"
 
 namespace zortana::module {
 

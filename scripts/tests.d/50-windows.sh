@@ -94,7 +94,7 @@ for arch in i686 x86_64; do
   prefix=$root/$build/wineprefix
   new_prefix "$prefix"
   cmake -S . -B $build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-$arch.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DZORTANA_TESTS=OFF -DZORTANA_BENCH=OFF -DZORTANA_QT=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DZORTANA_TESTS=ON -DZORTANA_BENCH=OFF -DZORTANA_QT=OFF \
     -DZORTANA_TTY=OFF -DZORTANA_WINEPREFIX="$prefix" >/dev/null
   cmake --build $build --target M-ZOR comhost zortana_win
   bin=$root/$build/bin

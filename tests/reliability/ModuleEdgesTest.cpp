@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/FormSession.h"
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
-#include "runtime/FormSession.h"
 #include "runtime/RecordRegistry.h"
 #include "zortana/mzor.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/win32/Registration.h"
+#include "host/win32/Registration.h"
 
 #include <objbase.h>
 #include <oleauto.h>

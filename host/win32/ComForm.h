@@ -4,7 +4,7 @@
 
 #include <objbase.h>
 
-#include "runtime/ModuleObject.h"
+#include "host/ModuleObject.h"
 
 namespace zortana::runtime {
 

@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "dialog/headless/ScriptedWindowSystem.h"
-#include "runtime/FormSession.h"
+#include "host/FormSession.h"
+#include "host/ModuleObject.h"
 #include "runtime/Lock.h"
-#include "runtime/ModuleObject.h"
 
 namespace zortana::runtime {
 namespace {

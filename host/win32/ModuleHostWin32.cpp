@@ -9,10 +9,10 @@
 #include <string>
 
 #include "dialog/win32/Win32WindowSystem.h"
-#include "runtime/FormSession.h"
-#include "runtime/ModuleObject.h"
-#include "runtime/win32/ComForm.h"
-#include "runtime/win32/Registration.h"
+#include "host/FormSession.h"
+#include "host/ModuleObject.h"
+#include "host/win32/ComForm.h"
+#include "host/win32/Registration.h"
 
 namespace zortana::runtime {
 namespace {

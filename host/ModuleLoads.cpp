@@ -1,4 +1,4 @@
-#include "runtime/ModuleLoads.h"
+#include "host/ModuleLoads.h"
 
 namespace zortana::runtime {
 namespace {

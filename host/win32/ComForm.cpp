@@ -1,4 +1,4 @@
-#include "runtime/win32/ComForm.h"
+#include "host/win32/ComForm.h"
 
 #include <oleauto.h>
 
@@ -6,7 +6,7 @@
 #include <bit>
 #include <new>
 
-#include "runtime/FormSession.h"
+#include "host/FormSession.h"
 
 // COM objects end through Release, never by a delete through an interface pointer;
 // the interfaces' destructors are not virtual by the binary standard.

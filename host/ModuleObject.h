@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "dialog/ObjectTable.h"
-#include "runtime/ModuleHost.h"
+#include "host/ModuleHost.h"
 
 namespace zortana::runtime {
 

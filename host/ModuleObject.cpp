@@ -1,4 +1,4 @@
-#include "runtime/ModuleObject.h"
+#include "host/ModuleObject.h"
 
 #include <algorithm>
 #include <memory>

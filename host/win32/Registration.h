@@ -3,7 +3,7 @@
 // identifier (in-process server path, apartment threading), its ProgIDs, and the
 // type library from the module's TYPELIB resource.
 
-#include "runtime/ModuleHost.h"
+#include "host/ModuleHost.h"
 
 namespace zortana::runtime {
 

@@ -12,8 +12,8 @@
 
 #include "dialog/FormRuntime.h"
 #include "dialog/WindowSystem.h"
+#include "host/ModuleHost.h"
 #include "runtime/Lock.h"
-#include "runtime/ModuleHost.h"
 
 namespace zortana::runtime {
 

@@ -1,4 +1,4 @@
-#include "runtime/FormSession.h"
+#include "host/FormSession.h"
 
 #include <cstdio>
 
