@@ -13,6 +13,33 @@ TIMER_TICK = '"control":"TIMER"'
 # Exit statuses: a window closed without an answer (5) stands where the headless script
 # simply ends with the form still open (6).
 CLOSED, SCRIPT_ENDED = 5, 6
+# The record's fields by offset and length, to name the bytes that differ.
+FIELDS = (
+    (0, 2, "POS_X"), (2, 2, "POS_Y"), (4, 2, "POS_MODE"), (6, 50, "TITLE"), (56, 50, "LINE_1"),
+    (106, 50, "LINE_2"), (156, 50, "LINE_3"), (206, 50, "LINE_4"), (256, 10, "CUSTOM_CAPTION_1"),
+    (266, 10, "CUSTOM_CAPTION_2"), (276, 10, "CUSTOM_CAPTION_3"), (286, 2, "DEFAULT_BUTTON"),
+    (288, 2, "BUTTON_SET"), (290, 20, "CHECK_CAPTION"), (310, 1, "CHECK_INITIAL"),
+    (311, 2, "COUNTDOWN_SECONDS"), (313, 2, "ICON_INDEX"), (315, 50, "TIP_BT1"),
+    (365, 50, "TIP_BT2"), (415, 50, "TIP_BT3"), (465, 50, "TIP_CHECK"), (515, 50, "SPARE_TEXT"),
+    (565, 2, "SOUND_ON"), (567, 2, "SOUND_KIND"), (569, 2, "ANSWER_BUTTON"),
+    (571, 2, "ANSWER_CHECK"), (573, 2, "ANSWER_TIMEOUT"),
+)
+
+
+def changed_fields(got, want):
+    """The names of the fields whose bytes differ, with both values of integer fields."""
+    if len(got) != len(want):
+        return [f"{len(got)} bytes"]
+    out = []
+    for offset, length, name in FIELDS:
+        a, b = got[offset:offset + length], want[offset:offset + length]
+        if a != b:
+            if length == 2:
+                out.append(f"{name} {int.from_bytes(a, 'little', signed=True)} "
+                           f"(headless {int.from_bytes(b, 'little', signed=True)})")
+            else:
+                out.append(name)
+    return out
 
 
 @dataclass
@@ -83,9 +110,7 @@ def differences(surface, got, want, closes, whole=True):
     if got_answer != want_answer:
         out.append(f"answer {got.answer}, headless {want.answer}")
     if got.record != want.record:
-        changed = [i for i in range(min(len(got.record), len(want.record)))
-                   if got.record[i] != want.record[i]]
-        out.append(f"record differs at bytes {changed[:12]}")
+        out.append("record: " + ", ".join(changed_fields(got.record, want.record)))
     got_lines = [line for line in got.trace if not window_only.ignorable(surface, line)]
     want_lines = [line for line in want.trace if not window_only.ignorable(surface, line)]
     if got_lines != want_lines:

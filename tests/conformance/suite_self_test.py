@@ -32,7 +32,7 @@ class Differences(unittest.TestCase):
         changed_record[569] = 1
         cases = [
             ("trace line", an_outcome(trace=(OPENED, TICK, PRESS2, CHECK_READ)), "+"),
-            ("record byte", an_outcome(record=bytes(changed_record)), "bytes [569]"),
+            ("record byte", an_outcome(record=bytes(changed_record)), "ANSWER_BUTTON 1 (headless 0)"),
             ("answer", an_outcome(answer={"ANSWER_BUTTON": 3}), "answer"),
             ("exit status", an_outcome(status=3), "exit status 3"),
         ]

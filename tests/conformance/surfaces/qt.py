@@ -7,7 +7,7 @@ import subprocess
 import time
 
 from surfaces import geometry
-from surfaces.xdisplay import XServers
+from surfaces.xdisplay import XServers, end_process, find_window
 
 # Bounds of the waits. A window appears within a second and ends within a fraction of one
 # after the input that answers it; a window still open 4 s after its input was not
@@ -59,30 +59,24 @@ class Qt:
              "--trace", trace_path, "--json"],
             env=env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
         problem = ""
-        if run.kind != "countdown":
-            found = subprocess.run(
-                ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{record.title}$"],
-                env=env, capture_output=True, text=True, timeout=WINDOW_WAIT)
-            wid = found.stdout.split()[0] if found.stdout.split() else ""
-            if not wid:
-                problem = "no window appeared"
-            else:
-                self._xdotool(env, "windowfocus", "--sync", wid)
-                self._input(env, wid, run)
-        limit = END_WAIT + (record.countdown if run.kind == "countdown" else 0)
         try:
-            dialog.wait(timeout=limit)
-        except subprocess.TimeoutExpired:
-            dialog.terminate()  # zortana ends on SIGTERM and leaves the record as it was
-            try:
-                dialog.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                dialog.kill()
-                dialog.wait()
-            problem += f" did not end within {limit} s"
+            if run.kind != "countdown":
+                wid = find_window(env, record.title, WINDOW_WAIT)
+                if not wid:
+                    problem = "no window appeared"
+                else:
+                    self._xdotool(env, "windowfocus", "--sync", wid)
+                    self._input(env, wid, run)
+        finally:
+            limit = END_WAIT + (record.countdown if run.kind == "countdown" else 0)
+            if not end_process(dialog, limit):
+                problem += f" did not end within {limit} s"
         out.seek(0)
         err.seek(0)
-        return dialog.returncode, out.read(), (problem + " " + err.read()).strip()
+        printed, complaint = out.read(), err.read()
+        out.close()
+        err.close()
+        return dialog.returncode, printed, (problem + " " + complaint).strip()
 
     def _input(self, env, wid, run):
         if run.kind == "pointer":

@@ -13,7 +13,7 @@ import shutil
 import subprocess
 
 from surfaces import geometry
-from surfaces.xdisplay import XServers
+from surfaces.xdisplay import XServers, end_process, find_window
 
 WINDOW_WAIT = 60  # Wine starts more slowly than a native program
 END_WAIT = 6      # after the input; see surfaces/qt.py
@@ -107,35 +107,26 @@ class Win32:
         dialog = subprocess.Popen(command, env=env, cwd=self.cwd, stdout=out, stderr=err,
                                   stdin=subprocess.DEVNULL)
         problem = ""
-        if run.kind != "countdown":
-            wid = self._window(env, record.title)
-            if not wid:
-                problem = "no window appeared"
-            else:
-                self._input(env, wid, run)
-        limit = END_WAIT + (record.countdown if run.kind == "countdown" else 0)
         try:
-            dialog.wait(timeout=limit + (WINDOW_WAIT if run.kind == "countdown" else 0))
-        except subprocess.TimeoutExpired:
-            dialog.kill()
-            dialog.wait()
-            problem += f" did not end within {limit} s"
+            if run.kind != "countdown":
+                wid = find_window(env, record.title, WINDOW_WAIT)
+                if not wid:
+                    problem = "no window appeared"
+                else:
+                    self._input(env, wid, run)
+        finally:
+            limit = END_WAIT + (record.countdown + WINDOW_WAIT if run.kind == "countdown" else 0)
+            if not end_process(dialog, limit):
+                problem += f" did not end within {limit} s"
         out.seek(0)
         err.seek(0)
+        printed, complaint = out.read(), err.read()
+        out.close()
+        err.close()
         status = dialog.returncode
         if not self.full:
             status = self._status_of_record(status, record_path)
-        return status, out.read() if self.full else "", (problem + " " + err.read()).strip()
-
-    def _window(self, env, title):
-        """The window's id once it is shown, or "" when it did not appear in time."""
-        try:
-            found = subprocess.run(
-                ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$"],
-                env=env, capture_output=True, text=True, timeout=WINDOW_WAIT)
-        except subprocess.TimeoutExpired:
-            return ""
-        return found.stdout.split()[0] if found.stdout.split() else ""
+        return status, printed if self.full else "", (problem + " " + complaint).strip()
 
     def _status_of_record(self, status, record_path):
         """zortana's exit status for what the earlier zortana.exe answered: the button or

@@ -54,3 +54,32 @@ class XServers:
                 server.kill()
                 server.wait()
         self._servers.clear()
+
+
+def find_window(env, title, wait):
+    """The id of the shown window with exactly this title, or "" when none is shown within
+    wait seconds."""
+    try:
+        found = subprocess.run(
+            ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$"],
+            env=env, capture_output=True, text=True, timeout=wait)
+    except subprocess.TimeoutExpired:
+        return ""
+    return found.stdout.split()[0] if found.stdout.split() else ""
+
+
+def end_process(process, wait):
+    """Waits at most wait seconds for the process; then ends it (SIGTERM, which zortana
+    answers by leaving the record as it was, then SIGKILL). Returns whether it ended by
+    itself."""
+    try:
+        process.wait(timeout=wait)
+        return True
+    except subprocess.TimeoutExpired:
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+        return False
