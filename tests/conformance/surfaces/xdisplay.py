@@ -58,14 +58,16 @@ class XServers:
 
 def find_window(env, title, wait):
     """The id of the shown window with exactly this title, or "" when none is shown within
-    wait seconds."""
-    try:
-        found = subprocess.run(
-            ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$"],
-            env=env, capture_output=True, text=True, timeout=wait)
-    except subprocess.TimeoutExpired:
-        return ""
-    return found.stdout.split()[0] if found.stdout.split() else ""
+    wait seconds. Polled rather than "search --sync": a search gives up at once when a
+    window it looks at goes away meanwhile, as Wine's short-lived windows do."""
+    give_up = time.monotonic() + wait
+    while time.monotonic() < give_up:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                               env=env, capture_output=True, text=True, timeout=wait)
+        if found.stdout.split():
+            return found.stdout.split()[0]
+        time.sleep(0.05)
+    return ""
 
 
 def end_process(process, wait):
