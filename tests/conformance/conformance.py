@@ -10,10 +10,12 @@ Usage: conformance.py ZORTANA SURFACE [--displays N,N] [--only NAME] [--keep]
 """
 
 import argparse
+import atexit
 import concurrent.futures
 import os
 import queue
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -124,11 +126,12 @@ def main():
     zortana = os.path.abspath(args.zortana)
     displays = [int(n) for n in args.displays.split(",") if n]
     work = tempfile.mkdtemp(prefix=f"zortana-conformance-{args.surface}-")
+    if not args.keep:
+        atexit.register(shutil.rmtree, work, True)
     surface = surface_of(args.surface, zortana, work, displays)
     reason = surface.unavailable()
     if reason is not None:
         print(f"{surface.name}: SKIP ({reason})")
-        shutil.rmtree(work, ignore_errors=True)
         return SKIP
     chosen = [r for r in records.RECORDS if not args.only or args.only in r.name]
     originals = {}
@@ -141,14 +144,26 @@ def main():
     # The long runs (countdowns) first, so the lanes finish together.
     jobs.sort(key=lambda job: -(job[0].countdown if job[1].kind == "countdown" else 0))
     started = time.monotonic()
-    surface.start()
+    # Ended from outside (a test's time limit): no further run starts, the running ones
+    # end within their bounds, and the surface's servers are stopped on the way out.
+    stopping = threading.Event()
+
+    def stop(*_):
+        stopping.set()
+        raise SystemExit(128 + signal.SIGTERM)
+
+    signal.signal(signal.SIGTERM, stop)
     differing = 0
+    pool = concurrent.futures.ThreadPoolExecutor(surface.lanes)
     try:
+        surface.start()
         lanes = queue.Queue()
         for lane in range(surface.lanes):
             lanes.put(lane)
 
         def one(number, record, run):
+            if stopping.is_set():
+                return ["not run: the suite was stopped"]
             lane = lanes.get()
             try:
                 folder = os.path.join(work, f"run-{number}")
@@ -159,24 +174,23 @@ def main():
             finally:
                 lanes.put(lane)
 
-        with concurrent.futures.ThreadPoolExecutor(surface.lanes) as pool:
-            futures = [pool.submit(one, n, record, run) for n, (record, run) in enumerate(jobs)]
-            for (record, run), future in zip(jobs, futures):
-                found = future.result()
-                if found:
-                    differing += 1
-                    print(f"DIFFER {surface.name} {record.name} / {run.name}")
-                    for line in found:
-                        print(f"    {line}")
+        futures = [pool.submit(one, n, record, run) for n, (record, run) in enumerate(jobs)]
+        for (record, run), future in zip(jobs, futures):
+            found = future.result()
+            if found:
+                differing += 1
+                print(f"DIFFER {surface.name} {record.name} / {run.name}", flush=True)
+                for line in found:
+                    print(f"    {line}", flush=True)
     finally:
+        stopping.set()
+        pool.shutdown(wait=True, cancel_futures=True)
         surface.stop()
     seconds = time.monotonic() - started
     print(f"{surface.name}: {len(chosen)} records, {len(jobs)} runs, {differing} differ "
           f"({seconds:.0f} s){getattr(surface, 'note', '')}")
     if args.keep:
         print(f"work folder: {work}")
-    else:
-        shutil.rmtree(work, ignore_errors=True)
     return 1 if differing else 0
 
 

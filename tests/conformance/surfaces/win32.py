@@ -75,8 +75,9 @@ class Win32:
     def _new_prefix(self, env):
         quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
                  "stderr": subprocess.DEVNULL}
-        # The wineserver stays for the whole suite, so each run starts only its program.
-        subprocess.run(["wineserver", "-p"], env=env, timeout=60, **quiet)
+        # The wineserver stays between runs (30 s after its last program, so it ends on its
+        # own even when the suite is killed), so each run starts only its program.
+        subprocess.run(["wineserver", "-p30"], env=env, timeout=60, **quiet)
         subprocess.run(["wineboot", "-i"], env=env, timeout=300, **quiet)
         # Without a window manager Wine draws the title bars itself.
         subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
