@@ -369,10 +369,6 @@ void Win32WindowSystem::tick() {
 
 ModalEnd Win32WindowSystem::run(FormEvents& events) {
   if (form_ == nullptr) return ModalEnd::Closed;
-  if (closed_) {  // deactivated while opening: never shown
-    destroy();
-    return ModalEnd::Deactivated;
-  }
   events_ = &events;
   if (owner_ != nullptr && IsWindowEnabled(owner_)) {
     EnableWindow(owner_, FALSE);
@@ -564,6 +560,10 @@ LRESULT Win32WindowSystem::handle(UINT msg, WPARAM wp, LPARAM lp) {
 
 std::unique_ptr<WindowSystem> make_win32_window_system(const WindowOptions& options) {
   return std::make_unique<Win32WindowSystem>(options);
+}
+
+void unregister_window_class() {
+  UnregisterClassW(kClassName, own_module());
 }
 
 }  // namespace zortana::dialog
