@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the project in build/ (extra CMake arguments are passed on).
+# Configures and builds the project in build/ with warnings fatal (extra CMake arguments
+# are passed on).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORTANA_WERROR=ON "$@" >/dev/null
 cmake --build build

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "zortana/mzor.h"
+#include "zortana/version.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ int wmain(int argc, wchar_t** argv) {
   check(lib->SetName(const_cast<LPOLESTR>(L"M-ZOR")), "SetName");
   check(lib->SetGuid(guid(mzor::kLibId)), "SetGuid(library)");
   check(lib->SetLcid(0x0409), "SetLcid");
-  check(lib->SetVersion(2026, 4), "SetVersion");
+  check(lib->SetVersion(ZORTANA_VERSION_MAJOR, ZORTANA_VERSION_MINOR), "SetVersion");
 
   ITypeInfo* dispatch = idispatch_of_stdole();
   ICreateTypeInfo* events = dispinterface(lib, L"_EventSetF-ZOR", mzor::kIidEventSet, dispatch);
