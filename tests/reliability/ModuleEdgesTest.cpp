@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/FormSession.h"
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
-#include "host/FormSession.h"
 #include "runtime/RecordRegistry.h"
 #include "zortana/mzor.h"
 
@@ -198,7 +198,8 @@ TEST_F(ModuleEdges, FourThreadsShareAndWithdrawWithoutLosingAName) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t, &faults] {
       for (int i = 0; i < kNames; ++i) {
-        const std::string name = "T" + std::to_string(t) + "_" + std::to_string(i);
+        const std::string name =
+            std::string("T").append(std::to_string(t)).append("_").append(std::to_string(i));
         if (ZorrtShareRecord(name.c_str(), &storage[std::size_t(t)][std::size_t(i)], 1) != 0)
           ++faults;
         // Visible at once to every thread: other storage cannot take it.
@@ -212,7 +213,8 @@ TEST_F(ModuleEdges, FourThreadsShareAndWithdrawWithoutLosingAName) {
   int lost = 0, kept_withdrawn = 0;
   for (int t = 0; t < kThreads; ++t) {
     for (int i = 0; i < kNames; ++i) {
-      const std::string name = "T" + std::to_string(t) + "_" + std::to_string(i);
+      const std::string name =
+          std::string("T").append(std::to_string(t)).append("_").append(std::to_string(i));
       const bool shared = ZorrtShareRecord(name.c_str(), other.data(), 1) == -2;
       if (i % 2 == 0 && !shared) ++lost;
       if (i % 2 == 1 && shared) ++kept_withdrawn;

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The installed package as a host developer meets it: cmake --install into a temporary
+# prefix, checks of what is there (library exports and SONAME, headers, package files,
+# licence, man page, version), then the prefix moved elsewhere and two small hosts built
+# against it, one with find_package and one with pkg-config, each answering a scripted
+# dialog through M-ZOR.so. With --display N, also that the installed and the built
+# program find their icons without --image-base (a Qt window on Xvfb :N).
+#   run.sh BUILD_DIR [--display N]      exit 0 pass, 1 fail, 77 a needed tool is missing
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd) || exit 1
+display=""
+[ "${2:-}" = "--display" ] && display=${3:?--display needs a number}
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+need() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed"; exit 77; }; }
+for tool in cmake readelf nm c++filt pkg-config make; do need "$tool"; done
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install"; exit 1; }
+libdir=$(sed -n 's/^libdir=\${prefix}\///p' "$prefix"/lib*/pkgconfig/zortana.pc "$prefix"/lib/*/pkgconfig/zortana.pc 2>/dev/null | head -1)
+[ -n "$libdir" ] || { fail "no zortana.pc with a libdir under $prefix"; exit 1; }
+
+if [ -z "$display" ]; then
+  # What a host and a distribution find: one path a line.
+  for path in bin/zortana share/man/man1/zortana.1 "$libdir/libzorrt.so" "$libdir/M-ZOR.so" \
+      include/zortana/mzor.h include/zortana/record.h include/zortana/version.h \
+      share/zortana/Img/Zor/Warning.bmp "$libdir/cmake/zortana/zortana-config.cmake" \
+      "$libdir/cmake/zortana/zortana-config-version.cmake" \
+      "$libdir/cmake/zortana/zortana-targets.cmake" "$libdir/pkgconfig/zortana.pc" \
+      share/doc/zortana/LICENSE; do
+    [ -e "$prefix/$path" ] || fail "not installed: $path"
+  done
+  [ -e "$prefix/Img" ] && fail "icons still installed to <prefix>/Img"
+
+  zorrt=$prefix/$libdir/libzorrt.so
+  soname=$(readelf -d "$zorrt" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')
+  [[ "$soname" =~ ^libzorrt\.so\.[0-9]+$ ]] || fail "libzorrt SONAME '$soname' is not versioned"
+  symbols=$(nm -D --defined-only "$zorrt") || fail "nm -D $zorrt"
+  [ -n "$symbols" ] || fail "nm -D lists nothing in $zorrt"
+  internal=$(printf '%s\n' "$symbols" | c++filt | grep 'zortana::')
+  [ -z "$internal" ] || fail "libzorrt exports internals: $(echo "$internal" | head -3)"
+  exported=$(printf '%s\n' "$symbols" | awk '$2 != "A" {sub(/@.*/, "", $3); print $3}' | sort | tr '\n' ' ')
+  want="ZorrtModuleImportsV1 ZorrtShareRecord ZorrtUseEventScript ZorrtWithdrawRecord "
+  [ "$exported" = "$want" ] || fail "libzorrt exports '$exported', want '$want'"
+
+  # One version everywhere: the program, the man page, the package's version file.
+  version=$("$prefix/bin/zortana" --version) || fail "zortana --version"
+  man_version=$(sed -n '1s/^\.TH ZORTANA 1 "[^"]*" "\([^"]*\)".*/\1/p' "$prefix/share/man/man1/zortana.1")
+  [ "$version" = "$man_version" ] || fail "--version '$version', man page '$man_version'"
+  grep -q "PACKAGE_VERSION \"${version#zortana }\"" \
+    "$prefix/$libdir/cmake/zortana/zortana-config-version.cmake" ||
+    fail "the package's version file does not say ${version#zortana }"
+fi
+
+# Anywhere: the prefix moved after installing still serves hosts and finds its icons.
+mv "$prefix" "$work/moved"
+prefix=$work/moved
+
+if [ -z "$display" ]; then
+  cmake -S "$here/cmake" -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release >"$work/cmake.log" 2>&1 &&
+    cmake --build "$work/by-cmake" >>"$work/cmake.log" 2>&1 ||
+    { cat "$work/cmake.log"; fail "the find_package host does not build"; }
+  mkdir -p "$work/by-pkgconfig"
+  PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" make -s -C "$work/by-pkgconfig" \
+    -f "$here/pkgconfig/Makefile" SOURCE="$here/ConsumerHost.cpp" >"$work/pc.log" 2>&1 ||
+    { cat "$work/pc.log"; fail "the pkg-config host does not build"; }
+  # script | the button the host expects | the host's exit status
+  runs=("click:2|2|0" "click:3|3|0" "click:1|2|1")
+  for host in by-cmake by-pkgconfig; do
+    [ -x "$work/$host/consumer-host" ] || continue
+    for row in "${runs[@]}"; do
+      IFS='|' read -r script button status <<<"$row"
+      out=$(timeout 30 "$work/$host/consumer-host" "$script" "$button" 2>&1)
+      got=$?
+      [ "$got" = "$status" ] || fail "$host $script expecting $button: exit $got ($out)"
+    done
+    # The host takes libzorrt from the prefix it was built against.
+    loaded=$(ldd "$work/$host/consumer-host" | sed -n 's/.*libzorrt\.so[.0-9]* => \(.*\) (.*/\1/p')
+    [ -n "$loaded" ] && [ "$(realpath "$loaded")" = "$(realpath "$prefix/$libdir/libzorrt.so")" ] ||
+      fail "$host loads libzorrt from '$loaded', not from the prefix"
+  done
+else
+  need Xvfb
+  [ -e "$prefix/$libdir/zortana/libzortana-qt.so" ] || { echo "SKIP: the Qt backend is not built"; exit 77; }
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+  [ -e "/tmp/.X11-unix/X$display" ] || { fail "Xvfb :$display did not start"; exit 1; }
+  # A missing bitmap shows as Qt's read warning naming it (with ZORTANA_DEBUG=1).
+  for program in "$prefix/bin/zortana" "$build/cli/zortana"; do
+    timeout 30 env DISPLAY=":$display" ZORTANA_DEBUG=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
+      "$program" --backend qt --icon error --countdown 1 --no-sound >"$work/out" 2>"$work/err"
+    got=$?
+    [ "$got" = 4 ] || fail "$program: exit $got (want 4, the countdown): $(head -3 "$work/err")"
+    grep -q "Error.bmp" "$work/err" && fail "$program does not find its icons: $(grep Error.bmp "$work/err" | head -1)"
+  done
+fi
+[ "$failed" = 0 ] && echo "consumer: pass"
+exit "$failed"
