@@ -14,13 +14,10 @@ first_display=${ZORTANA_WINE_DISPLAY_FIRST:-93}
 screenshot=0
 [ "${1:-}" = "--screenshot" ] && screenshot=1
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-# 32-bit Wine needs the i386 architecture; added once, on the first run of a machine.
+# The tests install nothing: 32-bit Wine comes with `bash scripts/setup.sh test`.
 if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
-  dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends wine32:i386
+  echo "50-windows.sh: 32-bit Wine (wine32:i386) is missing; run: bash scripts/setup.sh test" >&2
+  exit 1
 fi
 
 export WINEDEBUG=-all
