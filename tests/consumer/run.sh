@@ -75,6 +75,32 @@ if [ -z "$display" ]; then
   PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" make -s -C "$work/by-pkgconfig" \
     -f "$here/pkgconfig/Makefile" SOURCE="$here/ConsumerHost.cpp" >"$work/pc.log" 2>&1 ||
     { cat "$work/pc.log"; fail "the pkg-config host does not build"; }
+  # The README's minimal host, built both ways exactly as the README says.
+  example=$here/../../examples/minimal-host
+  cmake -S "$example" -B "$work/minimal" -DCMAKE_PREFIX_PATH="$prefix" >"$work/minimal.log" 2>&1 &&
+    cmake --build "$work/minimal" >>"$work/minimal.log" 2>&1 ||
+    { cat "$work/minimal.log"; fail "the README's host does not build with find_package"; }
+  export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
+  # shellcheck disable=SC2046
+  c++ -std=c++20 "$example/MinimalHost.cpp" -o "$work/minimal-pc" $(pkg-config --cflags --libs zortana) \
+    -DZORTANA_MODULE="\"$(pkg-config --variable=module zortana)\"" \
+    -Wl,-rpath,"$(pkg-config --variable=libdir zortana)" ||
+    fail "the README's host does not build with pkg-config"
+  unset PKG_CONFIG_PATH
+  for minimal in "$work/minimal/minimal-host" "$work/minimal-pc"; do
+    out=$(timeout 30 "$minimal" click:2 2>&1)
+    [ "$out" = "answered=1 button=2" ] || fail "$minimal click:2 printed '$out'"
+  done
+  # The README shows the same host and the same CMakeLists.txt.
+  python3 - "$here/../../README.md" "$example/MinimalHost.cpp" "$example/CMakeLists.txt" <<'PY' ||
+import sys
+readme = open(sys.argv[1], encoding="utf-8").read()
+for path in sys.argv[2:]:
+    if open(path, encoding="utf-8").read().strip() not in readme:
+        sys.exit(f"README.md does not show {path} as it is")
+PY
+    fail "README.md and examples/minimal-host differ"
+
   # script | the button the host expects | the host's exit status
   runs=("click:2|2|0" "click:3|3|0" "click:1|2|1")
   for host in by-cmake by-pkgconfig; do

@@ -1,0 +1,33 @@
+// A whole host: fill and share WK_ZORTANA, open F-ZOR through M-ZOR.so, read the answer.
+#include <dlfcn.h>
+
+#include <cstdio>
+
+#include "zortana/mzor.h"
+#include "zortana/record.h"
+
+int main(int argc, char** argv) {
+  zortana::Record record;  // blank: texts spaces, integers 0
+  record.set_text(ZORTANA_FIELD_TITLE, "Guardar cambios");
+  record.set_text(ZORTANA_FIELD_LINE_1, "¿Guardar los cambios del documento?");
+  record.set_int(ZORTANA_FIELD_BUTTON_SET, 3);  // Sí, No, Cancelar
+  if (ZorrtShareRecord(ZORTANA_RECORD_NAME, record.data(), record.size()) != 0) return 2;
+  if (argc > 1 && ZorrtUseEventScript(argv[1]) != 0) return 2;  // scripted, e.g. "click:2"
+
+  void* module = dlopen(ZORTANA_MODULE, RTLD_NOW);
+  auto by_name = reinterpret_cast<mzor::CfDllGetClassObjectByNameFn>(
+      module ? dlsym(module, "CfDllGetClassObjectByName") : nullptr);
+  mzor::ClassFactory* factory = nullptr;
+  mzor::MethodSet* form = nullptr;
+  if (!by_name || by_name(mzor::kFormNameWide, mzor::kIidClassFactory,
+                          reinterpret_cast<void**>(&factory)) != mzor::kOk)
+    return 2;
+  factory->CreateInstance(nullptr, mzor::kIidMethodSet, reinterpret_cast<void**>(&form));
+  factory->Release();
+  mzor::VariantBool answered = mzor::kFalse;
+  if (form) form->DoModal(&answered);  // on the user-interface thread
+  if (form) form->Release();
+  std::printf("answered=%d button=%ld\n", answered != 0,
+              record.integer(ZORTANA_FIELD_ANSWER_BUTTON));
+  return answered ? 0 : 1;
+}
