@@ -1,8 +1,9 @@
 #include "dialog/PicturePath.h"
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
-#include <array>
 #include <system_error>
 
 #include "record/Cp1252.h"
@@ -48,18 +49,24 @@ std::filesystem::path program_folder() {
 
 namespace {
 
-// The folder of the binary this code was linked into, or empty when unknown.
+// The folder of the binary this code was linked into, or empty when unknown (always on
+// Windows, whose window system finds the bitmaps beside the module itself).
 std::filesystem::path own_object_folder() {
+#ifdef _WIN32
+  return {};
+#else
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&own_object_folder), &info) == 0 || info.dli_fname == nullptr)
     return {};
   std::error_code ec;
   const std::filesystem::path file = std::filesystem::canonical(info.dli_fname, ec);
   return ec ? std::filesystem::path{} : file.parent_path();
+#endif
 }
 
-// From start upwards, the base beside the first folder holding the icons.
-std::optional<std::filesystem::path> image_base_from(std::filesystem::path dir) {
+}  // namespace
+
+std::optional<std::filesystem::path> image_base_above(std::filesystem::path dir) {
   constexpr int kLevels = 4;  // <prefix>/lib/<multiarch>/zortana is three below <prefix>
   std::error_code ec;
   for (int level = 0; level < kLevels && !dir.empty(); ++level) {
@@ -72,11 +79,9 @@ std::optional<std::filesystem::path> image_base_from(std::filesystem::path dir) 
   return std::nullopt;
 }
 
-}  // namespace
-
 std::filesystem::path default_image_base() {
   for (const std::filesystem::path& start : {own_object_folder(), program_folder()}) {
-    if (auto base = image_base_from(start)) return *base;
+    if (auto base = image_base_above(start)) return *base;
   }
   return program_folder();
 }

@@ -24,4 +24,8 @@ std::filesystem::path program_folder();
 // folder when neither is found (the icons are then reported missing).
 std::filesystem::path default_image_base();
 
+// The search of default_image_base from one folder: the base beside the first
+// share/zortana/Img/Zor or Img/Zor found in start or up to three folders above it.
+std::optional<std::filesystem::path> image_base_above(std::filesystem::path start);
+
 }  // namespace zortana::dialog

@@ -12,8 +12,8 @@
 
 #include "dialog/FormRuntime.h"
 #include "dialog/WindowSystem.h"
-#include "runtime/Lock.h"
 #include "host/ModuleHost.h"
+#include "runtime/Lock.h"
 
 namespace zortana::runtime {
 

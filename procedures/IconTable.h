@@ -28,4 +28,13 @@ constexpr bool icon_entries_exact() {
 }
 static_assert(icon_entries_exact());
 
+// An icon's name: its entry's file name without folder, extension and padding ("Stop").
+constexpr std::string_view icon_name(std::string_view entry) {
+  const std::size_t slash = entry.find_last_of('\\');
+  if (slash != std::string_view::npos) entry.remove_prefix(slash + 1);
+  return entry.substr(0, entry.find('.'));
+}
+static_assert(icon_name(kIconPaths[0]) == "Stop");
+static_assert(icon_name(kIconPaths[7]) == "Candado_User");
+
 }  // namespace zortana::procedures

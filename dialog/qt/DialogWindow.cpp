@@ -1,5 +1,6 @@
 #include "dialog/qt/DialogWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
@@ -19,15 +20,19 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <vector>
 
+#include "dialog/DialogKeys.h"
 #include "dialog/PicturePath.h"
+#include "dialog/TabOrder.h"
+#include "dialog/WindowPlacement.h"
 #include "dialog/qt/AccessibleForm.h"
 #include "dialog/qt/AccessibleNames.h"
 #include "dialog/qt/DesignFont.h"
+#include "dialog/qt/KeyTranslation.h"
 #include "dialog/qt/ShownText.h"
 #include "dialog/qt/TextFit.h"
 #include "dialog/qt/TipText.h"
-#include "dialog/qt/WindowPlacement.h"
 
 namespace zortana::dialog {
 namespace {
@@ -84,7 +89,7 @@ QRect label_rect(Control c, const QFont& font) {
   return r;
 }
 
-// A flat push button in the design colours; Enter presses it as Space does.
+// A flat push button in the design colours.
 class FlatButton final : public QPushButton {
  public:
   explicit FlatButton(QWidget* parent) : QPushButton(parent) { setAttribute(Qt::WA_Hover); }
@@ -124,13 +129,6 @@ class FlatButton final : public QPushButton {
     p.setPen(fore_);
     p.setFont(fit.font);
     p.drawText(rect(), flags, fit.text);
-  }
-  void keyPressEvent(QKeyEvent* e) override {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-      click();
-      return;
-    }
-    QPushButton::keyPressEvent(e);
   }
 
  private:
@@ -204,13 +202,9 @@ class DialogWindow::Form final : public QWidget {
   }
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-      user_closed();
-      return;
-    }
-    QWidget::keyPressEvent(e);
-  }
+  // Every key of the dialog goes to the one keyboard rule (DialogKeys.h) before Qt's
+  // own handling: its mnemonics, Tab chain and button keys never see it.
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override {
     e->ignore();  // the owner ends the run and drops the window
     user_closed();
@@ -218,6 +212,8 @@ class DialogWindow::Form final : public QWidget {
 
  private:
   QWidget* widget(Control c) { return c == Control::Form ? this : widgets_[index_of(c)]; }
+  std::optional<Control> focused_control() const;
+  void carry_out(const KeyOutcome& outcome);
   void user_closed() {
     if (!quiet_ && handlers_.closed_by_user) handlers_.closed_by_user();
   }
@@ -230,12 +226,14 @@ class DialogWindow::Form final : public QWidget {
 
   std::filesystem::path base_;
   WindowHandlers handlers_;
+  const DialogModel* model_ = nullptr;
   std::array<QWidget*, kControlCount> widgets_{};
   std::array<QString, kControlCount> tips_{};  // the record tips, as shown
   bool quiet_ = false;
 };
 
 void DialogWindow::Form::build(const DialogModel& model) {
+  model_ = &model;
   const ControlDesign& form = design(Control::Form);
   present_as_dialog(this);
   setObjectName(QString::fromLatin1(form.name.data(), qsizetype(form.name.size())));
@@ -255,7 +253,45 @@ void DialogWindow::Form::build(const DialogModel& model) {
   for (Control c : kTabOrder) {
     if (previous != nullptr) setTabOrder(previous, widget(c));
     previous = widget(c);
+    widget(c)->installEventFilter(this);
   }
+  installEventFilter(this);
+}
+
+std::optional<Control> DialogWindow::Form::focused_control() const {
+  const QWidget* focus = QApplication::focusWidget();
+  for (Control c : kTabOrder) {
+    if (widgets_[index_of(c)] == focus) return c;
+  }
+  return std::nullopt;
+}
+
+bool DialogWindow::Form::eventFilter(QObject* watched, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::ShortcutOverride:
+      e->accept();  // the key comes here as a key press, never to a mnemonic shortcut
+      return true;
+    case QEvent::KeyPress:
+      if (const auto key = key_input(*static_cast<QKeyEvent*>(e)); key && !quiet_) {
+        carry_out(key_outcome(*model_, focused_control(), *key));
+      }
+      return true;  // no key reaches Qt's own button handling
+    case QEvent::KeyRelease:
+      return true;
+    default:
+      return QWidget::eventFilter(watched, e);
+  }
+}
+
+void DialogWindow::Form::carry_out(const KeyOutcome& outcome) {
+  if (outcome.effect == KeyEffect::None) return;
+  if (outcome.effect == KeyEffect::Close) {
+    user_closed();
+    return;
+  }
+  auto* w = static_cast<QAbstractButton*>(widget(*outcome.control));
+  w->setFocus(Qt::ShortcutFocusReason);
+  if (outcome.effect != KeyEffect::Focus) w->click();  // clicked() reaches the handlers
 }
 
 void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel& model) {
@@ -456,19 +492,17 @@ bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& mod
 }
 
 void DialogWindow::Form::place(const DialogModel& model) {
+  const QList<QScreen*> all = QGuiApplication::screens();
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (primary == nullptr) return;
-  const auto rect_of = [](const QRect& r) {
-    return ScreenRect{r.x(), r.y(), r.width(), r.height()};
-  };
-  const QScreen* pointer = primary;
-  if (model.placement().start_position == 1) {
-    if (const QScreen* s = QGuiApplication::screenAt(QCursor::pos())) pointer = s;
+  const auto rect_of = [](const QRect& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; };
+  std::vector<Rect> screens{rect_of(primary->availableGeometry())};
+  for (const QScreen* s : all) {
+    if (s != primary) screens.push_back(rect_of(s->availableGeometry()));
   }
-  const Screens screens{rect_of(primary->availableGeometry()),
-                        rect_of(pointer->availableGeometry()),
-                        rect_of(primary->availableVirtualGeometry())};
-  if (const auto at = place_window(model.placement(), width(), height(), screens)) {
+  const QPoint pointer = QCursor::pos();
+  const PlacementScene scene{screens, Point{pointer.x(), pointer.y()}, std::nullopt, true};
+  if (const auto at = place_window(model.placement(), Size{width(), height()}, scene)) {
     move(at->x, at->y);
   }
 }
@@ -478,6 +512,7 @@ void DialogWindow::Form::show_form(const DialogModel& model) {
   show();
   raise();
   activateWindow();
+  if (const auto focus = initial_focus(model)) widget(*focus)->setFocus(Qt::OtherFocusReason);
 }
 
 DialogWindow::DialogWindow(const DialogModel& model, std::filesystem::path image_base,

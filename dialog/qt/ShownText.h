@@ -1,6 +1,6 @@
 #pragma once
 // Record texts as the window shows them in its title and its controls: Windows-1252
-// decoded, every control character drawn as its visible stand-in (ControlStandIn.h),
+// decoded, every control character drawn as its visible stand-in (dialog/VisibleText.h),
 // the same the terminal dialog draws, never passed on raw to Qt or the window manager.
 
 #include <QString>

@@ -2,6 +2,7 @@
 // The form's pixel layout mapped to terminal cells, so the arrangement in the terminal
 // matches the window: one column is 5 pixels, one row 9 pixels.
 
+#include "dialog/DialogModel.h"
 #include "dialog/FormDesign.h"
 
 namespace zortana::dialog::tty {
@@ -37,6 +38,12 @@ constexpr CellBox cell_box(Control c) {
 inline constexpr CellBox kClient = cell_box(Control::Form);
 inline constexpr int kDialogWidth = kClient.width + 2;
 inline constexpr int kDialogHeight = kClient.height + 3;
+
+// The form's position on the screen in cells, at the same scale as its controls.
+constexpr FormPlacement in_cells(const FormPlacement& pixels) {
+  return {pixels.start_position, rounded_division(pixels.left, kPixelsPerColumn),
+          rounded_division(pixels.top, kPixelsPerRow)};
+}
 
 // The window's arrangement holds in cells: buttons side by side without overlap, the
 // check box and the countdown on one bottom line with the countdown at the right.

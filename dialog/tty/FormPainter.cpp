@@ -4,10 +4,12 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
-#include "dialog/tty/AccessKey.h"
+#include "dialog/AccessKey.h"
+#include "dialog/WindowPlacement.h"
 #include "dialog/tty/BoxFrame.h"
 #include "dialog/tty/CellLayout.h"
 #include "dialog/tty/IconMarker.h"
@@ -53,8 +55,14 @@ struct Origin {
   int col;
 };
 
-Origin origin() {
-  return {std::max(0, (LINES - kDialogHeight) / 2), std::max(0, (COLS - kDialogWidth) / 2)};
+// The terminal is the one screen, in cells; it knows no pointer until a click and has
+// no window manager, so modes 1 and 3 centre the dialog as 2 does.
+Origin origin(const DialogModel& model) {
+  const std::array<Rect, 1> terminal{{{0, 0, COLS, LINES}}};
+  const PlacementScene scene{terminal, std::nullopt, std::nullopt, false};
+  const auto at =
+      place_window(in_cells(model.placement()), Size{kDialogWidth, kDialogHeight}, scene);
+  return at ? Origin{at->y, at->x} : Origin{0, 0};
 }
 
 class Canvas {
@@ -208,8 +216,18 @@ void paint_icon(const Canvas& c, const DialogModel& model) {
   c.text(box.row + 3, box.col + (box.width - word) / 2, widen(marker.word), box.width, frame);
 }
 
+// A caption as shown, and the place of its access key (one cell per character).
+struct ShownCaption {
+  std::u32string text;
+  std::optional<std::size_t> key;
+};
+ShownCaption shown_caption(const std::string& cp1252) {
+  const MarkedCaption marked = parse_access_key(cp1252);
+  return {shown(marked.text), marked.key};
+}
+
 // A caption with its access key underlined (and in the key colour where there is colour).
-void paint_marked(const Canvas& c, int row, int col, const MarkedCaption& caption, int width,
+void paint_marked(const Canvas& c, int row, int col, const ShownCaption& caption, int width,
                   Style s, Style key) {
   c.text(row, col, caption.text, width, s);
   if (caption.key && static_cast<int>(*caption.key) < width) {
@@ -233,7 +251,7 @@ CursorSpot paint_button(const Canvas& c, const DialogModel& model, Control butto
                   c.colour()
                       ? pair_of(AnsiColour::Yellow, focused ? AnsiColour::Blue : AnsiColour::Black)
                       : short{0}};
-  const MarkedCaption caption = parse_access_key(shown(model.state(button).caption));
+  const ShownCaption caption = shown_caption(model.state(button).caption);
   const int inner = box.width - 2;
   const int n = std::min(static_cast<int>(caption.text.size()), inner);
   const int start = box.col + 1 + (inner - n) / 2;
@@ -252,7 +270,7 @@ CursorSpot paint_check_box(const Canvas& c, const DialogModel& model, bool focus
   // The caption is bold, as the window's check box font is.
   const Style caption_style{s.attrs | A_BOLD, s.pair};
   const Style key{caption_style.attrs | A_UNDERLINE, s.pair};
-  const MarkedCaption caption = parse_access_key(shown(model.state(Control::CHECK1).caption));
+  const ShownCaption caption = shown_caption(model.state(Control::CHECK1).caption);
   c.put(box.line, box.col - 1, focused ? U'>' : U' ', s);
   c.text(box.line, box.col, model.state(Control::CHECK1).check != 0 ? U"[x]" : U"[ ]", 3, mark);
   paint_marked(c, box.line, box.col + 4, caption, box.width - 4, caption_style, key);
@@ -303,7 +321,7 @@ void FormPainter::paint(const DialogModel& model, std::optional<Control> focus) 
     refresh();
     return;
   }
-  const Canvas c(origin(), palette_of(session_));
+  const Canvas c(origin(model), palette_of(session_));
   paint_frame(c, model);
   paint_band(c);
   for (Control label : {Control::TEXTO1, Control::TEXTO2, Control::TEXTO3, Control::TEXTO4}) {
@@ -330,7 +348,7 @@ void FormPainter::paint(const DialogModel& model, std::optional<Control> focus) 
 std::optional<Control> FormPainter::control_at(const DialogModel& model, int row,
                                                int column) const {
   if (!fits()) return std::nullopt;
-  const Origin o = origin();
+  const Origin o = origin(model);
   const int r = row - o.row - 1;
   const int c = column - o.col - 1;
   for (Control control : kTabOrder) {

@@ -17,8 +17,9 @@ class FormPainter {
 
   // Whether the dialog fits into the terminal as it is now.
   bool fits() const;
-  // Draws the whole screen anew: the dialog centred, or a note that the terminal is too
-  // small. The cursor rests on the focused control.
+  // Draws the whole screen anew: the dialog where its placement puts it (WindowPlacement.h,
+  // the terminal as the screen), or a note that the terminal is too small. The cursor rests on the
+  // focused control.
   void paint(const DialogModel& model, std::optional<Control> focus) const;
   // The visible button or check box drawn at a screen cell, if any.
   std::optional<Control> control_at(const DialogModel& model, int row, int column) const;

@@ -1,83 +1,77 @@
 #include "dialog/tty/KeyAction.h"
 
-#include <vector>
-
-#include "dialog/tty/AccessKey.h"
-#include "dialog/tty/FocusRing.h"
-#include "dialog/tty/VisibleText.h"
+#include "dialog/DialogKeys.h"
+#include "dialog/TabOrder.h"
 
 namespace zortana::dialog::tty {
 namespace {
 
-bool is_button(Control c) {
-  return design(c).kind == ControlKind::PushButton;
-}
-
-KeyAction activate(Control c) {
-  return is_button(c) ? KeyAction{Action::Press, c} : KeyAction{Action::Toggle, c};
-}
-
-KeyAction press_default(const DialogModel& model, std::optional<Control> default_button) {
-  if (default_button && model.state(*default_button).visible) {
-    return {Action::Press, default_button};
+// The dialog's key for a terminal key, or nothing for the terminal's own inputs.
+std::optional<KeyInput> dialog_key(const KeyPress& key) {
+  switch (key.key) {
+    case Key::Character:
+      if (key.character == U' ' && !key.alt) return KeyInput{DialogKey::Space, 0, false};
+      return KeyInput{DialogKey::Character, key.character, key.alt};
+    case Key::Enter:
+      return KeyInput{DialogKey::Enter, 0, false};
+    case Key::Tab:
+      return KeyInput{DialogKey::Tab, 0, false};
+    case Key::BackTab:
+      return KeyInput{DialogKey::BackTab, 0, false};
+    case Key::Left:
+      return KeyInput{DialogKey::Left, 0, false};
+    case Key::Right:
+      return KeyInput{DialogKey::Right, 0, false};
+    case Key::Up:
+      return KeyInput{DialogKey::Up, 0, false};
+    case Key::Down:
+      return KeyInput{DialogKey::Down, 0, false};
+    case Key::Escape:
+      return KeyInput{DialogKey::Escape, 0, false};
+    case Key::Interrupt:
+    case Key::Resize:
+    case Key::Click:
+      break;
   }
-  return {};
+  return std::nullopt;
 }
 
-// The visible tab stops whose caption marks the typed character as access key.
-std::vector<Control> access_key_owners(const DialogModel& model, char32_t typed) {
-  std::vector<Control> owners;
-  for (Control c : kTabOrder) {
-    if (!is_visible_tab_stop(model, c)) continue;
-    const auto& caption = model.state(c).caption;
-    const auto marked = parse_access_key(visible_text(caption, [](char32_t) { return true; }));
-    if (matches_access_key(marked, typed)) owners.push_back(c);
+Action action_of(KeyEffect effect) {
+  switch (effect) {
+    case KeyEffect::Press:
+      return Action::Press;
+    case KeyEffect::Toggle:
+      return Action::Toggle;
+    case KeyEffect::Focus:
+      return Action::Focus;
+    case KeyEffect::Close:
+      return Action::Close;
+    case KeyEffect::None:
+      break;
   }
-  return owners;
-}
-
-KeyAction access_key(const DialogModel& model, std::optional<Control> focus, char32_t typed) {
-  const auto owners = access_key_owners(model, typed);
-  if (owners.empty()) return {};
-  if (owners.size() == 1) return activate(owners.front());
-  // Shared key: the focus walks through its owners, as in a window.
-  for (std::size_t i = 0; i < owners.size(); ++i) {
-    if (focus == owners[i]) return {Action::Focus, owners[(i + 1) % owners.size()]};
-  }
-  return {Action::Focus, owners.front()};
+  return Action::None;
 }
 
 }  // namespace
 
-KeyAction key_action(const DialogModel& model, std::optional<Control> focus,
-                     std::optional<Control> default_button, const KeyPress& key,
+KeyAction key_action(const DialogModel& model, std::optional<Control> focus, const KeyPress& key,
                      std::optional<Control> clicked) {
-  const bool focused = focus && is_visible_tab_stop(model, *focus);
   switch (key.key) {
-    case Key::Escape:
     case Key::Interrupt:
       return {Action::Close, std::nullopt};
     case Key::Resize:
       return {Action::Redraw, std::nullopt};
     case Key::Click:
-      if (clicked && is_visible_tab_stop(model, *clicked)) return activate(*clicked);
-      return {};
-    case Key::Tab:
-    case Key::Right:
-    case Key::Down:
-      return {Action::Focus, next_tab_stop(model, focus, Direction::Forward)};
-    case Key::BackTab:
-    case Key::Left:
-    case Key::Up:
-      return {Action::Focus, next_tab_stop(model, focus, Direction::Backward)};
-    case Key::Enter:
-      if (focused && is_button(*focus)) return {Action::Press, focus};
-      return press_default(model, default_button);
-    case Key::Character:
-      if (key.character == U' ' && !key.alt) return focused ? activate(*focus) : KeyAction{};
-      return access_key(model, focus, key.character);
+      if (!clicked || !is_visible_tab_stop(model, *clicked)) return {};
+      return {design(*clicked).kind == ControlKind::PushButton ? Action::Press : Action::Toggle,
+              clicked};
+    default:
+      break;
   }
-  return {};
+  const auto input = dialog_key(key);
+  if (!input) return {};
+  const KeyOutcome outcome = key_outcome(model, focus, *input);
+  return {action_of(outcome.effect), outcome.control};
 }
 
 }  // namespace zortana::dialog::tty

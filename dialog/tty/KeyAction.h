@@ -1,5 +1,6 @@
 #pragma once
-// What a key does in the dialog: press a button, tick the box, move the focus or close.
+// What a terminal input does: the dialog's keys go to the one keyboard rule
+// (dialog/DialogKeys.h); the terminal adds Ctrl+C, a new size and a mouse click.
 
 #include <optional>
 
@@ -12,21 +13,16 @@ enum class Action { None, Press, Toggle, Focus, Close, Redraw };
 
 struct KeyAction {
   Action action = Action::None;
-  std::optional<Control> control;  // Press: the button; Focus: the new focus
+  std::optional<Control> control;  // Press, Toggle: the control; Focus: the new focus
 };
 
-// The keys of the dialog:
-// - Enter or Space on a button presses it; Enter on the check box presses the default
-//   button (the last button that had the focus), Space ticks or clears the box;
-// - an access key, with or without Alt, presses its button (or ticks the box); when
-//   several visible controls share it, the focus moves to the next of them instead;
-// - Tab, Right and Down move forward among the visible tab stops; Shift+Tab, Left and
-//   Up move back;
-// - Escape and Ctrl+C close the dialog without an answer;
-// - a click presses the button under the pointer (or ticks the box): `clicked` is the
+// - the dialog's keys (Enter, Space, Tab, Shift+Tab, arrows, Escape, letters with or
+//   without Alt) as the keyboard rule says;
+// - Ctrl+C closes the dialog without an answer, as Escape does;
+// - a new terminal size redraws;
+// - a click presses the button under the pointer or ticks the box: `clicked` is the
 //   visible tab stop at the clicked cell, if any.
-KeyAction key_action(const DialogModel& model, std::optional<Control> focus,
-                     std::optional<Control> default_button, const KeyPress& key,
+KeyAction key_action(const DialogModel& model, std::optional<Control> focus, const KeyPress& key,
                      std::optional<Control> clicked = std::nullopt);
 
 }  // namespace zortana::dialog::tty

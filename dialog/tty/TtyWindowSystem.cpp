@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "dialog/FormRuntime.h"
+#include "dialog/TabOrder.h"
 #include "dialog/TickSchedule.h"
-#include "dialog/tty/FocusRing.h"
 #include "dialog/tty/FormPainter.h"
 #include "dialog/tty/KeyAction.h"
 #include "dialog/tty/SignalRelay.h"
@@ -38,7 +38,6 @@ class TtyWindowSystem final : public WindowSystem {
   bool sound_;
   const DialogModel* model_ = nullptr;
   std::optional<Control> focus_;
-  std::optional<Control> default_button_;
   TickSchedule ticks_{std::chrono::milliseconds(design(Control::TIMER).interval_ms)};
   tty::TerminalSession* session_ = nullptr;
   const tty::FormPainter* painter_ = nullptr;
@@ -50,7 +49,6 @@ class TtyWindowSystem final : public WindowSystem {
 void TtyWindowSystem::open(const DialogModel& model) {
   model_ = &model;
   focus_.reset();
-  default_button_.reset();
   ticks_.stop();
   pending_bells_ = 0;
   closed_ = false;
@@ -62,7 +60,6 @@ bool TtyWindowSystem::apply(const OperationRecord& op, const DialogModel& model)
   switch (op.op) {
     case Operation::SetFocus:
       focus_ = op.control;
-      if (design(op.control).kind == ControlKind::PushButton) default_button_ = op.control;
       break;
     case Operation::TimerEnabled: {
       const ControlState& timer = model.state(Control::TIMER);
@@ -108,7 +105,7 @@ TtyWindowSystem::Step TtyWindowSystem::on_key(const tty::KeyPress& key, FormEven
   const DialogModel& model = *model_;
   const std::optional<Control> clicked =
       key.key == tty::Key::Click ? painter_->control_at(model, key.row, key.column) : std::nullopt;
-  const tty::KeyAction action = tty::key_action(model, focus_, default_button_, key, clicked);
+  const tty::KeyAction action = tty::key_action(model, focus_, key, clicked);
   if (action.action == tty::Action::Close) return Step::Closed;
   // While the terminal is too small only Escape, Ctrl+C and a new size count.
   if (!painter_->fits() && action.action != tty::Action::Redraw) return Step::Continue;
@@ -116,7 +113,6 @@ TtyWindowSystem::Step TtyWindowSystem::on_key(const tty::KeyPress& key, FormEven
   switch (action.action) {
     case tty::Action::Press:
       focus_ = action.control;
-      default_button_ = action.control;
       events.deliver(control_id(*action.control), kEventClick);
       break;
     case tty::Action::Toggle:
@@ -124,10 +120,7 @@ TtyWindowSystem::Step TtyWindowSystem::on_key(const tty::KeyPress& key, FormEven
       events.check_changed(model.state(Control::CHECK1).check != 0 ? 0 : 1);
       break;
     case tty::Action::Focus:
-      if (action.control) {
-        focus_ = action.control;
-        if (design(*focus_).kind == ControlKind::PushButton) default_button_ = focus_;
-      }
+      focus_ = action.control;
       break;
     default:
       break;
@@ -151,12 +144,7 @@ ModalEnd TtyWindowSystem::run(FormEvents& events) {
     }
   } detach{*this};
 
-  if (!focus_ || !tty::is_visible_tab_stop(*model_, *focus_)) {
-    focus_ = tty::first_tab_stop(*model_);
-    if (focus_ && design(*focus_).kind == ControlKind::PushButton && !default_button_) {
-      default_button_ = focus_;
-    }
-  }
+  focus_ = initial_focus(*model_);
   for (; pending_bells_ > 0; --pending_bells_) session->bell();
 
   for (;;) {

@@ -1,17 +1,13 @@
 #include "dialog/tty/VisibleText.h"
 
-#include "dialog/ControlStandIn.h"
-#include "record/Cp1252.h"
+#include "dialog/VisibleText.h"
 
 namespace zortana::dialog::tty {
 
-std::u32string visible_text(std::span<const char> cp1252, const Showable& showable) {
-  std::u32string out;
-  out.reserve(cp1252.size());
-  for (const char byte : cp1252) {
-    const char32_t c =
-        control_stand_in(record::cp1252_to_unicode(static_cast<unsigned char>(byte)));
-    out.push_back(c < 0x80 || showable(c) ? c : U'?');
+std::u32string visible_text(std::string_view cp1252, const Showable& showable) {
+  std::u32string out = dialog::visible_text(cp1252);
+  for (char32_t& c : out) {
+    if (c >= 0x80 && !showable(c)) c = U'?';
   }
   return out;
 }

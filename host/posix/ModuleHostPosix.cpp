@@ -12,8 +12,8 @@
 
 #include "dialog/headless/ScriptedWindowSystem.h"
 #include "host/FormSession.h"
-#include "runtime/Lock.h"
 #include "host/ModuleObject.h"
+#include "runtime/Lock.h"
 
 namespace zortana::runtime {
 namespace {

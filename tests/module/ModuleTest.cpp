@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "host/ModuleLoads.h"
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
-#include "host/ModuleLoads.h"
 #include "zortana/mzor.h"
 
 namespace {

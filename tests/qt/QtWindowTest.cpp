@@ -73,7 +73,7 @@ bool shows_colour(QWidget* w, QColor wanted) {
 const QColor kNavy(0, 0, 128), kRed(255, 0, 0), kGrey(192, 192, 192), kBand(80, 80, 80);
 
 class QtWindowTest : public ::testing::Test {
- protected:
+ public:
   QtWindowTest()
       : bytes(shared_record()),
         rec(bytes.data()),
@@ -159,11 +159,15 @@ TEST_F(QtWindowTest, MouseClicksAnswerWithTheButtonAndTheCheckBox) {
   }
 }
 
+struct Key {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// Opens the dialog and types the keys into the focused widget, one after the other.
+ModalEnd type_keys(QtWindowTest& t, const std::vector<Key>& keys);
+
 TEST_F(QtWindowTest, KeyboardMovesFocusAndPressesButtons) {
-  struct Key {
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-  };
   struct Case {
     std::int16_t default_button;
     std::vector<Key> keys;
@@ -181,29 +185,112 @@ TEST_F(QtWindowTest, KeyboardMovesFocusAndPressesButtons) {
        3,
        1},
       {1, {{Qt::Key_R, Qt::AltModifier}, {Qt::Key_Tab, Qt::ShiftModifier}, {Qt::Key_Return}}, 3, 1},
+      // Enter on the check box presses the default button.
+      {2, {{Qt::Key_R, Qt::AltModifier}, {Qt::Key_Return}}, 2, 1},
+      {3, {{Qt::Key_Tab}, {Qt::Key_Space}, {Qt::Key_Enter}}, 3, 1},
+      // A plain letter presses the button whose access key it is.
+      {1, {{Qt::Key_N}}, 2, 0},
+      {2, {{Qt::Key_L}}, 3, 0},
+      {1, {{Qt::Key_R}, {Qt::Key_S}}, 1, 1},
   };
   for (const Case& c : cases) {
     bytes = record::blank_record();
     set(Field::BUTTON_SET, 3);
     set(Field::DEFAULT_BUTTON, c.default_button);
     set_text(Field::CHECK_CAPTION, "&Recordar");
-    const ModalEnd end = run([&](QWidget& w) {
-      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-      for (const Key& k : c.keys) {
-        if (!form.is_open()) break;
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : &w, k.key, k.modifiers);
-        // An access key presses its control after a short animation: let it end.
-        EXPECT_TRUE(QTest::qWaitFor([] {
-          const auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-          return b == nullptr || !b->isDown();
-        }));
-      }
-    });
+    const ModalEnd end = type_keys(*this, c.keys);
     EXPECT_EQ(end, ModalEnd::Deactivated) << "default " << c.default_button;
     EXPECT_EQ(get(Field::ANSWER_BUTTON), c.answer) << "default " << c.default_button;
     EXPECT_EQ(get(Field::ANSWER_CHECK), c.check) << "default " << c.default_button;
   }
+}
+
+TEST_F(QtWindowTest, SharedAndWindows1252AccessKeys) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    std::int16_t answer;
+  };
+  // Own captions "&Abrir", "&Archivar", "&Ñu" (Windows-1252): A is shared by BT1 and BT2.
+  const Case cases[] = {
+      {"shared key moves on", {{Qt::Key_A}, {Qt::Key_Return}}, 2},
+      {"shared key wraps round", {{Qt::Key_A}, {Qt::Key_A}, {Qt::Key_Return}}, 1},
+      {"shared key with Alt", {{Qt::Key_A, Qt::AltModifier}, {Qt::Key_Space}}, 2},
+      {"n with tilde", {{Qt::Key_Ntilde}}, 3},
+      {"Alt+n with tilde", {{Qt::Key_Ntilde, Qt::AltModifier}}, 3},
+  };
+  for (const Case& c : cases) {
+    bytes = record::blank_record();
+    set(Field::BUTTON_SET, 3);
+    set(Field::DEFAULT_BUTTON, 1);  // the focus starts on BT1
+    set_text(Field::CUSTOM_CAPTION_1, "&Abrir");
+    set_text(Field::CUSTOM_CAPTION_2, "&Archivar");
+    set_text(Field::CUSTOM_CAPTION_3, "&\xD1u");
+    const ModalEnd end = type_keys(*this, c.keys);
+    EXPECT_EQ(end, ModalEnd::Deactivated) << c.what;
+    EXPECT_EQ(get(Field::ANSWER_BUTTON), c.answer) << c.what;
+  }
+}
+
+TEST_F(QtWindowTest, WithoutButtonsEnterPressesNothingAndEscapeCloses) {
+  set(Field::BUTTON_SET, 6);
+  set(Field::ANSWER_BUTTON, 7);
+  set_text(Field::CHECK_CAPTION, "&Recordar");
+  bool ticked = false;
+  const ModalEnd end = run([&](QWidget& w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ticked = child<QCheckBox>(w, "CHECK1")->isChecked();
+    EXPECT_TRUE(form.is_open());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  EXPECT_TRUE(ticked);
+  EXPECT_EQ(end, ModalEnd::Closed);
+  EXPECT_EQ(get(Field::ANSWER_BUTTON), 7);
+}
+
+// Keys the rule gives no meaning press nothing, whatever Qt would do with them.
+TEST_F(QtWindowTest, KeysWithoutAMeaningPressNothing) {
+  set(Field::BUTTON_SET, 3);
+  set(Field::DEFAULT_BUTTON, 1);
+  set(Field::ANSWER_BUTTON, 7);
+  set_text(Field::CUSTOM_CAPTION_1, "& Uno");  // "& " marks no key: Alt+Space is none
+  set_text(Field::CUSTOM_CAPTION_2, "Dos");
+  set_text(Field::CUSTOM_CAPTION_3, "Tres");
+  bool still_open = false;
+  const ModalEnd end = run([&](QWidget& w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const Key& k : std::vector<Key>{{Qt::Key_Space, Qt::AltModifier},
+                                         {Qt::Key_Return, Qt::AltModifier},
+                                         {Qt::Key_D, Qt::ControlModifier},
+                                         {Qt::Key_F1},
+                                         {Qt::Key_X}}) {
+      QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+    }
+    QTest::qWait(50);
+    still_open = form.is_open();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  EXPECT_TRUE(still_open);
+  EXPECT_EQ(end, ModalEnd::Closed);
+  EXPECT_EQ(get(Field::ANSWER_BUTTON), 7);
+}
+
+ModalEnd type_keys(QtWindowTest& t, const std::vector<Key>& keys) {
+  return t.run([&](QWidget& w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const Key& k : keys) {
+      if (!t.form.is_open()) break;
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : &w, k.key, k.modifiers);
+      // A button pressed by key may be drawn down for a moment: let it come up.
+      EXPECT_TRUE(QTest::qWaitFor([] {
+        const auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        return b == nullptr || !b->isDown();
+      }));
+    }
+  });
 }
 
 TEST_F(QtWindowTest, TabVisitsTheVisibleTabStopsInOrder) {

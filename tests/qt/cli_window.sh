@@ -30,6 +30,12 @@ cases=(
   "check box then Enter|--buttons okcancel --default 2 --check Recordar|mousemove --window WID 100 134 click 1 key shift+Tab Return|2|\"ANSWER_CHECK\":1"
   "Escape|--buttons ok --set ANSWER_BUTTON=7|key Escape|5|\"ANSWER_BUTTON\":7"
   "countdown of 2 s|--buttons yesno --default 2 --countdown 2 --set ANSWER_BUTTON=6|sleep 0|4|\"ANSWER_TIMEOUT\":2,"
+  "Enter on the box: the default|--buttons yesnocancel --default 2 --check Recordar|key Tab Tab space Return|2|\"ANSWER_CHECK\":1"
+  "plain letter|--buttons yesnocancel --default 1|key n|2|\"ANSWER_BUTTON\":2"
+  "shared access key: focus|--buttons yesnocancel --default 1 --labels &Abrir,&Archivar,&Ñu|key a Return|2|\"ANSWER_BUTTON\":2"
+  "shared access key round|--buttons yesnocancel --default 1 --labels &Abrir,&Archivar,&Ñu|key a a Return|1|\"ANSWER_BUTTON\":1"
+  "n with tilde|--buttons yesnocancel --default 1 --labels &Abrir,&Archivar,&Ñu|key ntilde|3|\"ANSWER_BUTTON\":3"
+  "no buttons: Enter presses nothing|--buttons none --check Recordar --set ANSWER_BUTTON=7|key Return space Return Escape|5|\"ANSWER_BUTTON\":7"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r name args steps status part <<<"$row"
@@ -47,6 +53,37 @@ for row in "${cases[@]}"; do
     cat "$work/err"; failed=1
   else
     echo "ok   $name"
+  fi
+done
+
+# Where each start position puts the window on the 1280x1024 screen (no window manager:
+# the window's own corner), kept on the screen; 1 has no owner here, so it centres on the
+# screen under the pointer, the only one.
+placements=(
+  "--position 4 --at 100,120|100,120"
+  "--position 4 --at 30000,30000|917,872"
+  "--position 2|458,436"
+  "--position 1|458,436"
+  "--set POS_MODE=9|458,436"
+  "--set POS_MODE=-7|540,268"
+  "--position 0|540,268"
+  "--position design|540,268"
+)
+for row in "${placements[@]}"; do
+  IFS='|' read -r args want <<<"$row"
+  title="zortana test: placement $want"
+  # shellcheck disable=SC2086
+  open_dialog --buttons ok $args
+  if [ -z "$wid" ]; then
+    echo "FAIL placement $args: no window"; failed=1; kill "$pid" 2>/dev/null; wait "$pid"; continue
+  fi
+  at=$(xdotool getwindowgeometry --shell "$wid" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x "," y}')
+  xdotool key Escape
+  wait_dialog
+  if [ "$at" != "$want" ]; then
+    echo "FAIL placement $args: at $at, want $want"; failed=1
+  else
+    echo "ok   placement $args"
   fi
 done
 

@@ -1,5 +1,6 @@
-// The terminal dialog as a person meets it: the real program in tmux at 80 by 24,
-// keys sent in, the screen read back, the answer read from the record afterwards.
+// The terminal dialog as a person meets it: the real program in tmux (80 by 24 unless a
+// test says otherwise), keys sent in, the screen read back, the answer read from the
+// record afterwards.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -362,8 +363,10 @@ TEST(TtyDialog, EachWayOfPressingGivesItsAnswer) {
       {{"BTab", "Space"}, "1", "0"},                      //
       {{"Left", "Enter"}, "1", "0"},                      //
       {{"Down", "Down", "Down", "Enter"}, "1", "0"},      // round past the check box
-      {{"Tab", "Tab", "Space", "Enter"}, "3", "1"},       // tick, then Enter: default button
+      {{"Tab", "Tab", "Space", "Enter"}, "2", "1"},       // tick, then Enter: default button
       {{"Up", "Up", "Space", "Tab", "Enter"}, "1", "1"},  // back round to the box, tick, BT1
+      {{"x", "Enter"}, "2", "0"},                         // no such key: nothing, then Enter
+      {{"Tab", "Tab", "Enter"}, "2", "0"},                // Enter on the box: default
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys.front() + " ... " + c.keys.back());
@@ -376,6 +379,74 @@ TEST(TtyDialog, EachWayOfPressingGivesItsAnswer) {
     EXPECT_EQ(answer["ANSWER_BUTTON"], c.button);
     EXPECT_EQ(answer["ANSWER_CHECK"], c.check);
     EXPECT_EQ(answer["ANSWER_TIMEOUT"], "0");
+  }
+}
+
+// Own captions "&Abrir", "&Archivar", "&Ñu": A is shared by BT1 and BT2, so it walks
+// the focus between them; Ñ is a Windows-1252 key typed as ñ.
+TEST(TtyDialog, SharedAndWindows1252AccessKeys) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string button;
+  };
+  const Case cases[] = {
+      {{"a", "Enter"}, "2"}, {{"a", "a", "Enter"}, "1"}, {{"M-a", "Space"}, "2"}, {{"ñ"}, "3"},
+      {{"Ñ"}, "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys.front() + " ... " + c.keys.back());
+    DialogRun run({"BUTTON_SET=3", "DEFAULT_BUTTON=1", "CUSTOM_CAPTION_1=&Abrir",
+                   "CUSTOM_CAPTION_2=&Archivar", "CUSTOM_CAPTION_3=&Ñu"});
+    ASSERT_TRUE(run.shown());
+    run.tmux().keys(c.keys);
+    ASSERT_TRUE(run.ended_restored()) << run.tmux().screen();
+    auto answer = run.answer();
+    EXPECT_EQ(answer["end"], "deactivated");
+    EXPECT_EQ(answer["ANSWER_BUTTON"], c.button);
+  }
+}
+
+// With no button shown Enter presses nothing; the box still ticks and Escape closes.
+TEST(TtyDialog, WithoutButtonsEnterPressesNothing) {
+  DialogRun run({"BUTTON_SET=6", "DEFAULT_BUTTON=1", "CHECK_CAPTION=Sola"});
+  ASSERT_TRUE(run.shown());
+  run.tmux().keys({"Enter", "Space"});
+  ASSERT_TRUE(run.tmux().wait_for_text("[x] Sola")) << run.tmux().screen();
+  run.tmux().keys({"Enter", "Escape"});
+  ASSERT_TRUE(run.ended_restored());
+  auto answer = run.answer();
+  EXPECT_EQ(answer["end"], "closed");
+  EXPECT_EQ(answer["ANSWER_BUTTON"], "7");
+}
+
+// The terminal is the screen in cells (5 by 9 pixels a cell, as the controls): 0 and 4
+// put the frame at the position, kept on the terminal; 1, 2, 3 centre it.
+TEST(TtyDialog, PlacementFollowsTheStartPosition) {
+  struct Case {
+    Fields fields;
+    int row, column;  // of the frame's top-left corner in a terminal of 120 by 40
+  };
+  const int centre_row = (40 - 20) / 2, centre_column = (120 - 75) / 2;
+  const Case cases[] = {
+      {{}, 20, 45},  // the design place (540, 268) is (108, 30) in cells, kept on
+      {{"POS_MODE=-1"}, 20, 45},
+      {{"POS_MODE=1"}, centre_row, centre_column},
+      {{"POS_MODE=2"}, centre_row, centre_column},
+      {{"POS_MODE=3"}, centre_row, centre_column},
+      {{"POS_MODE=9"}, centre_row, centre_column},
+      {{"POS_MODE=4", "POS_X=100", "POS_Y=90"}, 10, 20},
+      {{"POS_MODE=4", "POS_X=0", "POS_Y=0"}, 20, 40},  // the defaults 200 and 300
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields.empty() ? std::string("no fields") : c.fields.front());
+    DialogRun run(joined(kQuestion, c.fields), {}, 120, 40);
+    ASSERT_TRUE(run.shown());
+    const auto rows = lines(run.tmux().screen());
+    const auto corner = where(rows, "┌─ Confirmación");
+    EXPECT_EQ(corner.first, c.row);
+    EXPECT_EQ(corner.second, c.column);
+    run.tmux().keys({"Escape"});
+    EXPECT_TRUE(run.ended_restored());
   }
 }
 
@@ -412,7 +483,8 @@ TEST(TtyDialog, ClicksPressButtonsAndTickTheBox) {
 TEST(TtyDialog, EveryOpeningTakesTheTerminalAnew) {
   DialogRun run(joined(kQuestion, {"COUNTDOWN_SECONDS=30"}), {"--openings", "2"});
   ASSERT_TRUE(run.shown());
-  run.tmux().keys({"Tab", "Tab", "Space"});  // the first opening: box ticked, then BT3
+  // The first opening: the box ticked, then Enter on it presses the default, BT2.
+  run.tmux().keys({"Tab", "Tab", "Space"});
   ASSERT_TRUE(run.tmux().wait_for_text("[x] Recordar"));
   run.tmux().keys({"Enter"});
   ASSERT_TRUE(run.tmux().wait_for_text("[ ] Recordar")) << run.tmux().screen();

@@ -1,5 +1,5 @@
-// The terminal dialog's parts that need no terminal: texts, access keys, icon markers,
-// focus, keys and the tick deadline.
+// The terminal dialog's parts that need no terminal: texts, frames, icon markers, the
+// placement in cells and how its keys reach the dialog's keyboard rule.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "dialog/DialogModel.h"
-#include "dialog/TickSchedule.h"
-#include "dialog/tty/AccessKey.h"
+#include "dialog/WindowPlacement.h"
 #include "dialog/tty/BoxFrame.h"
-#include "dialog/tty/FocusRing.h"
+#include "dialog/tty/CellLayout.h"
 #include "dialog/tty/IconMarker.h"
 #include "dialog/tty/KeyAction.h"
 #include "dialog/tty/VisibleText.h"
@@ -81,27 +80,6 @@ TEST(TtyParts, FrameOnlyWhereTheLayoutHasRoom) {
   EXPECT_EQ(countdown->row, cell_box(Control::TEXTO5).line - 1);
 }
 
-TEST(TtyParts, AccessKeyMarkers) {
-  struct Case {
-    std::u32string caption;
-    std::u32string text;
-    std::optional<std::size_t> key;
-  };
-  const Case cases[] = {
-      {U"&Aceptar", U"Aceptar", 0}, {U"Cance&lar", U"Cancelar", 5},
-      {U"&Sí", U"Sí", 0},           {U"A&&B", U"A&B", std::nullopt},
-      {U"&&&Otro", U"&Otro", 1},    {U"Fin&", U"Fin", std::nullopt},
-      {U"&a&b", U"ab", 0},          {U"", U"", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    const MarkedCaption m = parse_access_key(c.caption);
-    EXPECT_EQ(m.text, c.text);
-    EXPECT_EQ(m.key, c.key);
-  }
-  EXPECT_TRUE(matches_access_key(parse_access_key(U"Cance&lar"), U'L'));
-  EXPECT_FALSE(matches_access_key(parse_access_key(U"A&&B"), U'&'));
-}
-
 TEST(TtyParts, IconMarkerByFileName) {
   struct Case {
     const char* path;
@@ -128,6 +106,32 @@ TEST(TtyParts, IconMarkerByFileName) {
   }
 }
 
+// The terminal is the screen, in cells: positions in pixels are scaled as the controls
+// are (5 by 9 pixels a cell) and kept on it; 1, 2 and 3 centre.
+TEST(TtyParts, PlacementInCells) {
+  const std::array<Rect, 1> terminal{{{0, 0, 200, 60}}};
+  const PlacementScene scene{terminal, std::nullopt, std::nullopt, false};
+  const Size dialog{kDialogWidth, kDialogHeight};
+  struct Case {
+    FormPlacement pixels;
+    Point at;
+  };
+  const Case cases[] = {
+      {{std::nullopt, 540, 268}, {108, 30}},  // the design place
+      {{0, 540, 268}, {108, 30}},
+      {{4, 200, 300}, {40, 33}},
+      {{4, 30000, 30000}, {200 - kDialogWidth, 60 - kDialogHeight}},
+      {{4, -40, 2}, {0, 0}},
+      {{1, 540, 268}, {(200 - kDialogWidth) / 2, (60 - kDialogHeight) / 2}},
+      {{2, 540, 268}, {(200 - kDialogWidth) / 2, (60 - kDialogHeight) / 2}},
+      {{3, 540, 268}, {(200 - kDialogWidth) / 2, (60 - kDialogHeight) / 2}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(place_window(in_cells(c.pixels), dialog, scene), c.at)
+        << c.pixels.start_position.value_or(-1) << " " << c.pixels.left << "," << c.pixels.top;
+  }
+}
+
 // A model with the given tab stops shown.
 DialogModel shown(std::initializer_list<Control> visible) {
   DialogModel m;
@@ -136,32 +140,12 @@ DialogModel shown(std::initializer_list<Control> visible) {
   return m;
 }
 
-TEST(TtyParts, FocusMovesAmongVisibleTabStops) {
-  using enum Control;
-  struct Case {
-    DialogModel model;
-    std::optional<Control> from;
-    Direction direction;
-    std::optional<Control> to;
-  };
-  const Case cases[] = {
-      {shown({BT1, BT2, BT3, CHECK1}), BT1, Direction::Forward, BT2},
-      {shown({BT1, BT2, BT3, CHECK1}), CHECK1, Direction::Forward, BT1},
-      {shown({BT1, BT2, BT3, CHECK1}), BT1, Direction::Backward, CHECK1},
-      {shown({BT1, BT3}), BT1, Direction::Forward, BT3},
-      {shown({BT1, BT3}), BT3, Direction::Backward, BT1},
-      {shown({BT2}), BT2, Direction::Forward, BT2},
-      {shown({BT2, CHECK1}), std::nullopt, Direction::Forward, BT2},
-      {shown({BT2, CHECK1}), std::nullopt, Direction::Backward, CHECK1},
-      {shown({BT2, CHECK1}), BT1, Direction::Forward, BT2},  // BT1 hidden: first stop
-      {shown({}), BT1, Direction::Forward, std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(next_tab_stop(c.model, c.from, c.direction), c.to);
-}
-
+// The terminal's keys reach the dialog's keyboard rule (tests/dialog has the rule
+// itself); Ctrl+C closes as Escape does.
 TEST(TtyParts, KeysBecomeActions) {
   using enum Control;
   DialogModel three = shown({BT1, BT2, BT3, CHECK1});
+  three.set_focus(BT2);  // the opening's default
   three.state(BT1).caption = "&S\xED";
   three.state(BT2).caption = "&No";
   three.state(BT3).caption = "Cance&lar";
@@ -171,32 +155,36 @@ TEST(TtyParts, KeysBecomeActions) {
   struct Case {
     const DialogModel* model;
     std::optional<Control> focus;
-    std::optional<Control> default_button;
     KeyPress key;
     Action action;
     std::optional<Control> control;
   };
   const Case cases[] = {
-      {&three, BT2, BT2, {Key::Enter}, Action::Press, BT2},
-      {&three, BT3, BT2, ch(U' '), Action::Press, BT3},
-      {&three, CHECK1, BT2, ch(U' '), Action::Toggle, CHECK1},
-      {&three, CHECK1, BT3, {Key::Enter}, Action::Press, BT3},
-      {&three, BT1, BT1, ch(U's'), Action::Press, BT1},
-      {&three, BT1, BT1, ch(U'\u00cd'), Action::None, std::nullopt},  // 'Í' is no key here
-      {&three, BT1, BT1, ch(U'L', true), Action::Press, BT3},
-      {&three, BT1, BT1, ch(U'n'), Action::Focus, BT2},  // shared by BT2 and CHECK1
-      {&three, BT2, BT2, ch(U'n'), Action::Focus, CHECK1},
-      {&three, CHECK1, BT2, ch(U'n'), Action::Focus, BT2},
-      {&three, BT1, BT1, ch(U'x'), Action::None, std::nullopt},
-      {&three, BT3, BT3, {Key::Tab}, Action::Focus, CHECK1},
-      {&three, BT1, BT1, {Key::BackTab}, Action::Focus, CHECK1},
-      {&three, BT1, BT1, {Key::Escape}, Action::Close, std::nullopt},
-      {&three, BT1, BT1, {Key::Interrupt}, Action::Close, std::nullopt},
-      {&none, std::nullopt, std::nullopt, {Key::Enter}, Action::None, std::nullopt},
-      {&none, std::nullopt, std::nullopt, ch(U' '), Action::None, std::nullopt},
+      {&three, BT3, {Key::Enter}, Action::Press, BT3},
+      {&three, BT3, ch(U' '), Action::Press, BT3},
+      {&three, CHECK1, ch(U' '), Action::Toggle, CHECK1},
+      // Enter on the box presses the opening's default, not the last focused button.
+      {&three, CHECK1, {Key::Enter}, Action::Press, BT2},
+      {&three, BT1, ch(U's'), Action::Press, BT1},
+      {&three, BT1, ch(U'\u00cd'), Action::None, std::nullopt},  // 'Í' is no key here
+      {&three, BT1, ch(U'L', true), Action::Press, BT3},
+      {&three, BT1, ch(U'n'), Action::Focus, BT2},  // shared by BT2 and CHECK1
+      {&three, BT2, ch(U'n'), Action::Focus, CHECK1},
+      {&three, CHECK1, ch(U'n'), Action::Focus, BT2},
+      {&three, BT1, ch(U'x'), Action::None, std::nullopt},
+      {&three, BT1, ch(U' ', true), Action::None, std::nullopt},  // Alt+Space
+      {&three, BT3, {Key::Tab}, Action::Focus, CHECK1},
+      {&three, BT3, {Key::Right}, Action::Focus, CHECK1},
+      {&three, BT1, {Key::BackTab}, Action::Focus, CHECK1},
+      {&three, BT1, {Key::Up}, Action::Focus, CHECK1},
+      {&three, BT1, {Key::Escape}, Action::Close, std::nullopt},
+      {&three, BT1, {Key::Interrupt}, Action::Close, std::nullopt},
+      {&three, BT1, {Key::Resize}, Action::Redraw, std::nullopt},
+      {&none, std::nullopt, {Key::Enter}, Action::None, std::nullopt},
+      {&none, std::nullopt, ch(U' '), Action::None, std::nullopt},
   };
   for (const auto& c : cases) {
-    const KeyAction a = key_action(*c.model, c.focus, c.default_button, c.key);
+    const KeyAction a = key_action(*c.model, c.focus, c.key);
     EXPECT_EQ(a.action, c.action) << int(c.key.key) << " " << int(c.key.character);
     EXPECT_EQ(a.control, c.control) << int(c.key.key) << " " << int(c.key.character);
   }
@@ -218,26 +206,10 @@ TEST(TtyParts, ClicksActOnTheControlUnderThePointer) {
       {std::nullopt, Action::None, std::nullopt},
   };
   for (const auto& c : cases) {
-    const KeyAction a = key_action(two, BT1, BT1, click, c.clicked);
+    const KeyAction a = key_action(two, BT1, click, c.clicked);
     EXPECT_EQ(a.action, c.action);
     EXPECT_EQ(a.control, c.control);
   }
-}
-
-TEST(TtyParts, TicksKeepTheirDeadlinesWhenLate) {
-  using namespace std::chrono_literals;
-  TickSchedule ticks(1000ms);
-  const TickSchedule::Clock::time_point t0{};
-  EXPECT_FALSE(ticks.running());
-  ticks.start(t0);
-  EXPECT_TRUE(ticks.running());
-  EXPECT_EQ(ticks.wait_from(t0 + 1ms), 999ms);
-  EXPECT_EQ(ticks.wait_from(t0 + 1000ms), 0ms);
-  ticks.advance();  // delivered 300 ms late: the next tick still falls at 2000 ms
-  EXPECT_EQ(ticks.wait_from(t0 + 1300ms), 700ms);
-  EXPECT_EQ(ticks.due(), t0 + 2000ms);
-  ticks.stop();
-  EXPECT_FALSE(ticks.running());
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include <cstring>
 #include <string>
 
+#include "host/ModuleLoads.h"
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
-#include "host/ModuleLoads.h"
 #include "runtime/ProcedureRuntime.h"
 #include "tests/StatementNumbers.h"
 #include "zortana/mzor.h"

@@ -1,8 +1,8 @@
-#include "dialog/tty/FocusRing.h"
+#include "dialog/TabOrder.h"
 
 #include <algorithm>
 
-namespace zortana::dialog::tty {
+namespace zortana::dialog {
 
 bool is_visible_tab_stop(const DialogModel& model, Control c) {
   return design(c).tab_stop && model.state(c).visible;
@@ -28,4 +28,21 @@ std::optional<Control> next_tab_stop(const DialogModel& model, std::optional<Con
   return std::nullopt;
 }
 
-}  // namespace zortana::dialog::tty
+std::optional<Control> initial_focus(const DialogModel& model) {
+  const std::optional<Control> focus = model.focus();
+  if (focus && is_visible_tab_stop(model, *focus)) return focus;
+  return first_tab_stop(model);
+}
+
+std::optional<Control> default_button(const DialogModel& model) {
+  const std::optional<Control> focus = model.focus();
+  if (focus && design(*focus).kind == ControlKind::PushButton && model.state(*focus).visible) {
+    return focus;
+  }
+  for (Control c : kTabOrder) {
+    if (design(c).kind == ControlKind::PushButton && model.state(c).visible) return c;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zortana::dialog

@@ -1,0 +1,13 @@
+#pragma once
+// Record texts as every window system draws them: Windows-1252 decoded, every control
+// character replaced by its visible stand-in (ControlStandIn.h).
+
+#include <string>
+#include <string_view>
+
+namespace zortana::dialog {
+
+// One character per byte of the Windows-1252 text.
+std::u32string visible_text(std::string_view cp1252);
+
+}  // namespace zortana::dialog
