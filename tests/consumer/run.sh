@@ -75,6 +75,16 @@ if [ -z "$display" ]; then
   PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" make -s -C "$work/by-pkgconfig" \
     -f "$here/pkgconfig/Makefile" SOURCE="$here/ConsumerHost.cpp" >"$work/pc.log" 2>&1 ||
     { cat "$work/pc.log"; fail "the pkg-config host does not build"; }
+  # zortana as a subproject: the package's target names, without zortana's tests or CPack.
+  source=$(cd "$here/../.." && pwd)
+  cmake -S "$here/subproject" -B "$work/sub" -G Ninja -DZORTANA_SOURCE="$source" \
+    -DCMAKE_BUILD_TYPE=Release -DZORTANA_QT=OFF -DZORTANA_TTY=OFF >"$work/sub.log" 2>&1 &&
+    cmake --build "$work/sub" --target consumer-host -j4 >>"$work/sub.log" 2>&1 ||
+    { cat "$work/sub.log"; fail "the subproject host does not build"; }
+  [ -e "$work/sub/zortana/tests" ] && fail "zortana's tests are built as a subproject"
+  [ -e "$work/sub/CPackConfig.cmake" ] && fail "zortana sets up CPack as a subproject"
+  out=$(timeout 30 "$work/sub/consumer-host" click:2 2 2>&1) || fail "subproject host: $out"
+
   # The README's minimal host, built both ways exactly as the README says.
   example=$here/../../examples/minimal-host
   cmake -S "$example" -B "$work/minimal" -DCMAKE_PREFIX_PATH="$prefix" >"$work/minimal.log" 2>&1 &&
