@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <string>
 #include <system_error>
 
 #include "record/Cp1252.h"
@@ -34,7 +35,11 @@ std::optional<std::filesystem::path> resolve_picture_path(std::string_view relat
   while (start <= p.size()) {
     std::size_t end = start;
     while (end < p.size() && !is_separator(p[end])) ++end;
-    if (end > start) out /= record::cp1252_to_utf8(p.substr(start, end - start));
+    if (end > start) {
+      // As UTF-8 whatever the platform: a narrow string would be the ANSI code page on Windows.
+      const std::string part = record::cp1252_to_utf8(p.substr(start, end - start));
+      out /= std::filesystem::path(std::u8string(part.begin(), part.end()));
+    }
     start = end + 1;
   }
   return out.lexically_normal();

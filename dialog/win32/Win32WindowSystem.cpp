@@ -4,19 +4,31 @@
 // commctrl.h needs the types of windows.h first.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
-#include <cctype>
-#include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
 
+#include "dialog/DialogKeys.h"
 #include "dialog/FormRuntime.h"
+#include "dialog/PicturePath.h"
+#include "dialog/TabOrder.h"
+#include "dialog/TickSchedule.h"
+#include "dialog/WindowPlacement.h"
+#include "dialog/win32/DesignScale.h"
+#include "dialog/win32/DpiAwareness.h"
+#include "dialog/win32/KeyMessage.h"
+#include "dialog/win32/MonitorAreas.h"
+#include "dialog/win32/WideText.h"
 
 namespace zortana::dialog {
 namespace {
 
-constexpr char kClassName[] = "ZortanaFZorForm";
+constexpr wchar_t kClassName[] = L"ZortanaFZorForm";
 constexpr UINT_PTR kTimerId = 1;
-constexpr int kDesignDpi = 96;
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 // Child window identifiers: the control's number.
 int child_id(Control c) {
@@ -28,36 +40,43 @@ COLORREF colour_ref(Colour c) {
   return COLORREF(c & 0x00FFFFFFu);
 }
 
-HFONT make_font(const Font& f) {
-  const int height = -int(std::lround(f.points * kDesignDpi / 72.0));
-  const std::string family(f.family);
-  return CreateFontA(height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_SWISS, family.c_str());
+HFONT make_font(const Font& f, int dpi) {
+  const std::wstring family = wide_text(f.family);
+  return CreateFontW(font_height(f, dpi), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, family.c_str());
 }
 
 // The module that holds this code (the window class and procedure live there).
 HINSTANCE own_module() {
   HMODULE module = nullptr;
-  GetModuleHandleExA(
+  GetModuleHandleExW(
       GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCSTR>(&own_module), &module);
+      reinterpret_cast<LPCWSTR>(&own_module), &module);
   return module;
 }
 
-// The access key of a caption: the character after a single '&', upper-cased.
-char access_key(const std::string& caption) {
-  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&') continue;
-    if (caption[i + 1] != '&') return char(std::toupper(std::uint8_t(caption[i + 1])));
-    ++i;  // "&&" is a literal ampersand
+// The folder of the running program: picture paths are resolved against it when the
+// host names no folder of its own.
+std::filesystem::path program_folder_of_process() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (n == 0) return std::filesystem::current_path();
+    if (n < path.size()) {
+      path.resize(n);
+      return std::filesystem::path(path).parent_path();
+    }
+    path.resize(path.size() * 2);
   }
-  return 0;
 }
 
 class Win32WindowSystem final : public WindowSystem {
  public:
-  explicit Win32WindowSystem(WindowOptions options) : options_(std::move(options)) {}
+  explicit Win32WindowSystem(WindowOptions options)
+      : options_(std::move(options)),
+        picture_base_(options_.image_base.empty() ? program_folder_of_process()
+                                                  : std::filesystem::path(options_.image_base)) {}
   Win32WindowSystem(const Win32WindowSystem&) = delete;
   Win32WindowSystem& operator=(const Win32WindowSystem&) = delete;
   ~Win32WindowSystem() override { destroy(); }
@@ -71,17 +90,27 @@ class Win32WindowSystem final : public WindowSystem {
   static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
   void create_children();
+  void lay_out();
   HWND child(Control c) const { return children_[index_of(c)]; }
+  std::optional<Control> focused_control() const;
   void place();
   bool load_picture(const std::string& path);
   void draw_button(const DRAWITEMSTRUCT& item);
-  bool press_access_key(char key);
+  bool take_key(const MSG& msg);
+  void carry_out(const KeyOutcome& outcome);
   void click(Control c);
+  void set_timer(bool on);
+  void arm_tick();
+  void tick();
+  void end_by_user();
   void destroy();
 
   WindowOptions options_;
+  std::filesystem::path picture_base_;
   const DialogModel* model_ = nullptr;
   FormEvents* events_ = nullptr;
+  std::optional<PerMonitorAwareness> awareness_;
+  int dpi_ = kDesignDpi;
   HWND form_ = nullptr;
   HWND owner_ = nullptr;
   HWND tooltip_ = nullptr;
@@ -89,55 +118,60 @@ class Win32WindowSystem final : public WindowSystem {
   HFONT font_ = nullptr, bold_ = nullptr, check_font_ = nullptr;
   HBRUSH grey_ = nullptr, band_ = nullptr;
   HBITMAP picture_ = nullptr;
+  TickSchedule ticks_{std::chrono::milliseconds(design(Control::TIMER).interval_ms)};
   bool owner_disabled_ = false;
   bool closed_ = false;
   ModalEnd end_ = ModalEnd::Closed;
 };
 
 void register_class() {
-  WNDCLASSEXA wc{};
+  WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpfnWndProc = DefWindowProcW;
   wc.hInstance = own_module();
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.lpszClassName = kClassName;
-  RegisterClassExA(&wc);  // a second opening finds it registered
+  RegisterClassExW(&wc);  // a second opening finds it registered
 }
 
+// Creates the form at the system DPI, then lays it out for the DPI of the monitor it is on.
 void Win32WindowSystem::open(const DialogModel& model) {
   destroy();
   model_ = &model;
   closed_ = false;
   end_ = ModalEnd::Closed;
   owner_ = GetActiveWindow();
+  awareness_.emplace();
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
   register_class();
-  font_ = make_font(kUiFont);
-  bold_ = make_font(kUiBold);
-  check_font_ = make_font(kCheckFont);
   grey_ = CreateSolidBrush(colour_ref(kLightGrey));
   band_ = CreateSolidBrush(colour_ref(kDarkGrey));
 
+  dpi_ = window_dpi(nullptr);
   const ControlDesign& d = design(Control::Form);
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  RECT r{0, 0, d.width, d.height};
-  AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
-  form_ = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClassName, "", style, d.left,
-                          d.top, r.right - r.left, r.bottom - r.top, owner_, nullptr, own_module(),
-                          nullptr);
-  if (form_ == nullptr) return;
-  SetWindowLongPtrA(form_, GWLP_USERDATA, LONG_PTR(this));
-  SetWindowLongPtrA(form_, GWLP_WNDPROC, LONG_PTR(&Win32WindowSystem::window_proc));
+  const Size outer =
+      frame_size({scaled(d.width, dpi_), scaled(d.height, dpi_)}, kFormStyle, kFormExStyle, dpi_);
+  form_ = CreateWindowExW(kFormExStyle, kClassName, L"", kFormStyle, scaled(d.left, dpi_),
+                          scaled(d.top, dpi_), outer.width, outer.height, owner_, nullptr,
+                          own_module(), nullptr);
+  if (form_ == nullptr) {
+    destroy();  // no window: the thread's own awareness again
+    return;
+  }
+  SetWindowLongPtrW(form_, GWLP_USERDATA, LONG_PTR(this));
+  SetWindowLongPtrW(form_, GWLP_WNDPROC, LONG_PTR(&Win32WindowSystem::window_proc));
+  dpi_ = window_dpi(form_);
   create_children();
+  lay_out();
 }
 
 void Win32WindowSystem::create_children() {
-  tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form_,
                              nullptr, own_module(), nullptr);
   for (const ControlDesign& d : kFormDesign) {
-    const char* cls = "STATIC";
+    const wchar_t* cls = L"STATIC";
     DWORD style = WS_CHILD | (d.visible ? WS_VISIBLE : 0);
     switch (d.kind) {
       case ControlKind::Form:
@@ -154,48 +188,68 @@ void Win32WindowSystem::create_children() {
         style |= SS_NOPREFIX | (d.border ? (SS_CENTER | WS_BORDER) : SS_LEFT);
         break;
       case ControlKind::PushButton:
-        cls = "BUTTON";
+        cls = L"BUTTON";
         style |= BS_OWNERDRAW | WS_TABSTOP;
         break;
       case ControlKind::CheckBox:
-        cls = "BUTTON";
+        cls = L"BUTTON";
         style |= BS_AUTOCHECKBOX | WS_TABSTOP;
         break;
     }
-    HWND h = CreateWindowExA(0, cls, "", style, d.left, d.top, d.width, d.height, form_,
+    HWND h = CreateWindowExW(0, cls, L"", style, d.left, d.top, d.width, d.height, form_,
                              reinterpret_cast<HMENU>(INT_PTR(child_id(d.control))), own_module(),
                              nullptr);
     children_[index_of(d.control)] = h;
-    HFONT f = d.font.bold ? (d.kind == ControlKind::CheckBox ? check_font_ : bold_) : font_;
-    SendMessageA(h, WM_SETFONT, WPARAM(f), FALSE);
     if (d.kind == ControlKind::PushButton || d.kind == ControlKind::CheckBox) {
-      TOOLINFOA ti{};
+      TOOLINFOW ti{};
       ti.cbSize = sizeof ti;
       ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
       ti.hwnd = form_;
       ti.uId = UINT_PTR(h);
-      ti.lpszText = const_cast<LPSTR>("");
-      SendMessageA(tooltip_, TTM_ADDTOOLA, 0, LPARAM(&ti));
+      ti.lpszText = const_cast<LPWSTR>(L"");
+      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, LPARAM(&ti));
     }
   }
   if (!design(Control::IMAGEN1).picture.empty())
     load_picture(std::string(design(Control::IMAGEN1).picture));
 }
 
-// A relative path as Windows resolves it (the current directory), then against the
-// image base; false when the bitmap is found nowhere.
+// Sizes the client area, the controls and the fonts for the form's DPI (again after a
+// move to a monitor of another DPI).
+void Win32WindowSystem::lay_out() {
+  for (HFONT* f : {&font_, &bold_, &check_font_}) {
+    if (*f != nullptr) DeleteObject(*f);
+  }
+  font_ = make_font(kUiFont, dpi_);
+  bold_ = make_font(kUiBold, dpi_);
+  check_font_ = make_font(kCheckFont, dpi_);
+  const ControlDesign& form = design(Control::Form);
+  const Size outer = frame_size({scaled(form.width, dpi_), scaled(form.height, dpi_)}, kFormStyle,
+                                kFormExStyle, dpi_);
+  SetWindowPos(form_, nullptr, 0, 0, outer.width, outer.height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const ControlDesign& d : kFormDesign) {
+    HWND h = child(d.control);
+    if (h == nullptr) continue;
+    const Rect r = scaled_rect(d, dpi_);
+    SetWindowPos(h, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    HFONT f = d.font.bold ? (d.kind == ControlKind::CheckBox ? check_font_ : bold_) : font_;
+    SendMessageW(h, WM_SETFONT, WPARAM(f), TRUE);
+  }
+}
+
+// The picture the shared rule finds under the picture base; false when there is none.
 bool Win32WindowSystem::load_picture(const std::string& path) {
-  auto load = [](const std::string& p) {
-    return static_cast<HBITMAP>(
-        LoadImageA(nullptr, p.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-  };
-  HBITMAP bitmap = load(path);
-  if (bitmap == nullptr && !options_.image_base.empty()) bitmap = load(options_.image_base + path);
+  const auto file = resolve_picture_path(path, picture_base_);
+  if (!file) return false;
+  auto* bitmap =
+      static_cast<HBITMAP>(LoadImageW(nullptr, file->c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
   if (bitmap == nullptr) return false;
   HWND image = child(Control::IMAGEN1);
-  SendMessageA(image, STM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap));
-  const ControlDesign& d = design(Control::IMAGEN1);
-  SetWindowPos(image, nullptr, d.left, d.top, d.width, d.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(image, STM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap));
+  // The static control takes the bitmap's size; the design size (scaled) stretches it.
+  const Rect r = scaled_rect(design(Control::IMAGEN1), dpi_);
+  SetWindowPos(image, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
   if (picture_ != nullptr) DeleteObject(picture_);
   picture_ = bitmap;
   return true;
@@ -208,7 +262,7 @@ bool Win32WindowSystem::apply(const OperationRecord& op, const DialogModel& mode
   HWND h = op.control == Control::Form ? form_ : child(op.control);
   switch (op.op) {
     case Operation::Caption:
-      SetWindowTextA(h, s.caption.c_str());  // Windows-1252 bytes, as they are
+      SetWindowTextW(h, wide_text(s.caption).c_str());
       break;
     case Operation::ForeColor:
     case Operation::Refresh:
@@ -219,24 +273,21 @@ bool Win32WindowSystem::apply(const OperationRecord& op, const DialogModel& mode
       ShowWindow(h, s.visible ? SW_SHOWNA : SW_HIDE);
       break;
     case Operation::SetFocus:
-      if (IsWindowVisible(form_)) SetFocus(h);  // otherwise run() gives the model's focus
+      if (IsWindowVisible(form_)) SetFocus(h);  // otherwise run() gives the initial focus
       break;
     case Operation::TipText: {
-      TOOLINFOA ti{};
+      const std::wstring tip = wide_text(s.tip);
+      TOOLINFOW ti{};
       ti.cbSize = sizeof ti;
       ti.uFlags = TTF_IDISHWND;
       ti.hwnd = form_;
       ti.uId = UINT_PTR(h);
-      ti.lpszText = const_cast<LPSTR>(s.tip.c_str());
-      SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, LPARAM(&ti));
+      ti.lpszText = const_cast<LPWSTR>(tip.c_str());
+      SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, LPARAM(&ti));
       break;
     }
     case Operation::TimerEnabled:
-      if (s.timer_enabled) {
-        SetTimer(form_, kTimerId, UINT(design(Control::TIMER).interval_ms), nullptr);
-      } else {
-        KillTimer(form_, kTimerId);
-      }
+      set_timer(s.timer_enabled);
       break;
     case Operation::PictureFile:
       return load_picture(s.picture);
@@ -252,7 +303,7 @@ bool Win32WindowSystem::apply(const OperationRecord& op, const DialogModel& mode
       }
       break;
     case Operation::CheckValueSet:
-      SendMessageA(h, BM_SETCHECK, s.check != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+      SendMessageW(h, BM_SETCHECK, s.check != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
       break;
     case Operation::ImageOption:
     case Operation::SettleForm:
@@ -264,43 +315,64 @@ bool Win32WindowSystem::apply(const OperationRecord& op, const DialogModel& mode
   return true;
 }
 
+// The shared placement rule in screen pixels: positions given in the form's design unit
+// (pixels at 96 DPI, as its size) are scaled with the form; Win32 has no default place
+// of its own for a pop-up window, so mode 3 centres as 2.
 void Win32WindowSystem::place() {
   RECT window{};
   GetWindowRect(form_, &window);
-  const int w = window.right - window.left, h = window.bottom - window.top;
-  RECT work{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  const FormPlacement& p = model_->placement();
-  const ControlDesign& d = design(Control::Form);
-  int x = d.left, y = d.top;
-  RECT area = work;
-  switch (p.start_position.value_or(0)) {
-    case 1:
-      if (owner_ != nullptr) GetWindowRect(owner_, &area);
-      x = (area.left + area.right - w) / 2;
-      y = (area.top + area.bottom - h) / 2;
-      break;
-    case 2:
-      x = (work.left + work.right - w) / 2;
-      y = (work.top + work.bottom - h) / 2;
-      break;
-    case 3:
-      x = work.left;
-      y = work.top;
-      break;
-    case 4:
-      x = p.left;
-      y = p.top;
-      break;
-    default:
-      break;
+  const Size size{window.right - window.left, window.bottom - window.top};
+  const std::vector<Rect> screens = monitor_work_areas();
+  PlacementScene scene{screens, std::nullopt, std::nullopt, false};
+  if (POINT p{}; GetCursorPos(&p) != FALSE) scene.pointer = Point{p.x, p.y};
+  if (RECT o{}; owner_ != nullptr && GetWindowRect(owner_, &o) != FALSE) {
+    scene.owner = Rect{o.left, o.top, o.right - o.left, o.bottom - o.top};
   }
-  SetWindowPos(form_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FormPlacement placement = model_->placement();
+  placement.left = scaled(placement.left, dpi_);
+  placement.top = scaled(placement.top, dpi_);
+  const std::optional<Point> at = place_window(placement, size, scene);
+  if (!at) return;
+  SetWindowPos(form_, nullptr, at->x, at->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Each start schedules tick k at start + k intervals; the timer is one-shot, armed for
+// the next due tick each time, so a late delivery never pushes the ticks after it.
+void Win32WindowSystem::set_timer(bool on) {
+  if (!on) {
+    ticks_.stop();
+    KillTimer(form_, kTimerId);
+    return;
+  }
+  if (ticks_.running()) return;
+  ticks_.start(TickSchedule::Clock::now());
+  arm_tick();
+}
+
+void Win32WindowSystem::arm_tick() {
+  const auto wait = ticks_.wait_from(TickSchedule::Clock::now());
+  SetTimer(form_, kTimerId, UINT(std::max<long long>(wait.count(), USER_TIMER_MINIMUM)), nullptr);
+}
+
+void Win32WindowSystem::tick() {
+  KillTimer(form_, kTimerId);
+  if (!ticks_.running() || closed_) return;
+  if (events_ == nullptr || TickSchedule::Clock::now() < ticks_.due()) {
+    arm_tick();  // early, or pumped before the modal run: wait for the due time
+    return;
+  }
+  ticks_.advance();
+  events_->deliver(control_id(Control::TIMER), kEventTick);
+  // The delivery may have stopped the timer or closed the dialog.
+  if (ticks_.running() && !closed_ && form_ != nullptr) arm_tick();
 }
 
 ModalEnd Win32WindowSystem::run(FormEvents& events) {
   if (form_ == nullptr) return ModalEnd::Closed;
-  if (closed_) return ModalEnd::Deactivated;
+  if (closed_) {  // deactivated while opening: never shown
+    destroy();
+    return ModalEnd::Deactivated;
+  }
   events_ = &events;
   if (owner_ != nullptr && IsWindowEnabled(owner_)) {
     EnableWindow(owner_, FALSE);
@@ -308,12 +380,11 @@ ModalEnd Win32WindowSystem::run(FormEvents& events) {
   }
   ShowWindow(form_, SW_SHOW);
   SetForegroundWindow(form_);
-  const auto focus = model_->focus();
-  if (focus && model_->state(*focus).visible) SetFocus(child(*focus));
+  if (const auto focus = initial_focus(*model_)) SetFocus(child(*focus));
   UpdateWindow(form_);
   MSG msg;
   while (!closed_) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
       PostQuitMessage(int(msg.wParam));  // the host's loop must see it too
       end_ = ModalEnd::Closed;
@@ -321,13 +392,9 @@ ModalEnd Win32WindowSystem::run(FormEvents& events) {
     }
     if (got < 0) break;
     const bool ours = msg.hwnd == form_ || IsChild(form_, msg.hwnd);
-    if (ours && (msg.message == WM_SYSCHAR || msg.message == WM_CHAR) &&
-        press_access_key(char(msg.wParam))) {
-      continue;
-    }
-    if (ours && IsDialogMessageA(form_, &msg)) continue;
+    if (ours && take_key(msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   events_ = nullptr;
   const ModalEnd end = end_;
@@ -335,9 +402,53 @@ ModalEnd Win32WindowSystem::run(FormEvents& events) {
   return end;
 }
 
+// A keyboard message the shared key rules give a meaning, carried out; false to let the
+// window handle it (Alt+F4, the system menu, a key of no meaning here).
+bool Win32WindowSystem::take_key(const MSG& msg) {
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const auto key = key_of_message(msg.message, msg.wParam, shift);
+  if (!key) return false;
+  const KeyOutcome outcome = key_outcome(*model_, focused_control(), *key);
+  if (outcome.effect == KeyEffect::None) {
+    // A dialog key of no meaning now is still the dialog's (no control acts on it); an
+    // unknown Alt+letter goes on to the system, which beeps.
+    return msg.message == WM_KEYDOWN;
+  }
+  carry_out(outcome);
+  return true;
+}
+
+void Win32WindowSystem::carry_out(const KeyOutcome& outcome) {
+  if (outcome.effect == KeyEffect::Close) {
+    end_by_user();
+    return;
+  }
+  if (!outcome.control) return;
+  HWND h = child(*outcome.control);
+  SetFocus(h);
+  if (outcome.effect == KeyEffect::Press) click(*outcome.control);
+  // The check box tells the form of its new state through BN_CLICKED.
+  if (outcome.effect == KeyEffect::Toggle) SendMessageW(h, BM_CLICK, 0, 0);
+}
+
+std::optional<Control> Win32WindowSystem::focused_control() const {
+  HWND focus = GetFocus();
+  if (focus == nullptr || GetParent(focus) != form_) return std::nullopt;
+  const int id = GetDlgCtrlID(focus);
+  if (id < 1 || id > int(kControlCount)) return std::nullopt;
+  return Control(id);
+}
+
+void Win32WindowSystem::end_by_user() {
+  if (closed_) return;
+  closed_ = true;
+  end_ = ModalEnd::Closed;
+}
+
 void Win32WindowSystem::close() {
   closed_ = true;
   end_ = ModalEnd::Deactivated;
+  ticks_.stop();
   if (form_ != nullptr) KillTimer(form_, kTimerId);
 }
 
@@ -346,9 +457,10 @@ void Win32WindowSystem::destroy() {
     EnableWindow(owner_, TRUE);  // before the dialog goes, so the host is activated again
     owner_disabled_ = false;
   }
+  ticks_.stop();
   if (form_ != nullptr) {
     KillTimer(form_, kTimerId);
-    SetWindowLongPtrA(form_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(form_, GWLP_USERDATA, 0);
     DestroyWindow(form_);
     form_ = nullptr;
   }
@@ -360,23 +472,7 @@ void Win32WindowSystem::destroy() {
     if (*o != nullptr) DeleteObject(*o);
     *o = nullptr;
   }
-}
-
-// A button or the check box whose caption has this access key, pressed as by a click.
-bool Win32WindowSystem::press_access_key(char key) {
-  const char wanted = char(std::toupper(std::uint8_t(key)));
-  for (Control c : {Control::BT1, Control::BT2, Control::BT3, Control::CHECK1}) {
-    const ControlState& s = model_->state(c);
-    if (!s.visible || access_key(s.caption) != wanted) continue;
-    if (c == Control::CHECK1) {
-      SetFocus(child(c));
-      SendMessageA(child(c), BM_CLICK, 0, 0);
-    } else {
-      click(c);
-    }
-    return true;
-  }
-  return false;
+  awareness_.reset();  // the thread's own DPI awareness again
 }
 
 void Win32WindowSystem::click(Control c) {
@@ -393,20 +489,21 @@ void Win32WindowSystem::draw_button(const DRAWITEMSTRUCT& item) {
   FillRect(dc, &r, back);
   DeleteObject(back);
   DrawEdge(dc, &r, (item.itemState & ODS_SELECTED) != 0 ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-  char text[256];
-  GetWindowTextA(item.hwndItem, text, int(sizeof text));
+  wchar_t text[256];
+  GetWindowTextW(item.hwndItem, text, int(std::size(text)));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour_ref(d.fore));
-  DrawTextA(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawTextW(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   if ((item.itemState & ODS_FOCUS) != 0) {
-    InflateRect(&r, -4, -4);
+    const int inset = scaled(4, dpi_);
+    InflateRect(&r, -inset, -inset);
     DrawFocusRect(dc, &r);
   }
 }
 
 LRESULT CALLBACK Win32WindowSystem::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcA(hwnd, msg, wp, lp);
+  auto* self = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
   return self->handle(msg, wp, lp);
 }
 
@@ -434,14 +531,8 @@ LRESULT Win32WindowSystem::handle(UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wp);
-      if (id == IDCANCEL) {
-        PostMessageA(form_, WM_CLOSE, 0, 0);
-      } else if (id == IDOK) {
-        const int focused = GetDlgCtrlID(GetFocus());
-        if (focused >= child_id(Control::BT1) && focused <= child_id(Control::BT3))
-          click(Control(focused));
-      } else if (HIWORD(wp) == BN_CLICKED && id == child_id(Control::CHECK1)) {
-        const LRESULT state = SendMessageA(child(Control::CHECK1), BM_GETCHECK, 0, 0);
+      if (HIWORD(wp) == BN_CLICKED && id == child_id(Control::CHECK1)) {
+        const LRESULT state = SendMessageW(child(Control::CHECK1), BM_GETCHECK, 0, 0);
         if (events_ != nullptr) events_->check_changed(state == BST_CHECKED ? 1 : 0);
       } else if (HIWORD(wp) == BN_CLICKED && id >= child_id(Control::BT1) &&
                  id <= child_id(Control::BT3)) {
@@ -450,18 +541,22 @@ LRESULT Win32WindowSystem::handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_TIMER:
-      if (wp == kTimerId && events_ != nullptr && !closed_) {
-        events_->deliver(control_id(Control::TIMER), kEventTick);
-      }
+      if (wp == kTimerId) tick();
       return 0;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI: the layout for it, in the rectangle offered.
+      dpi_ = HIWORD(wp);
+      lay_out();
+      const auto* r = reinterpret_cast<const RECT*>(lp);
+      SetWindowPos(form_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_CLOSE:
-      if (!closed_) {
-        closed_ = true;
-        end_ = ModalEnd::Closed;
-      }
+      end_by_user();
       return 0;
     default:
-      return DefWindowProcA(form_, msg, wp, lp);
+      return DefWindowProcW(form_, msg, wp, lp);
   }
 }
 

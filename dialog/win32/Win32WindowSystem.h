@@ -1,14 +1,13 @@
 #pragma once
-// The native Windows window system: the form F-ZOR built from real Win32 controls.
+// The native Windows window system: the form F-ZOR built from real Win32 controls, drawn
+// with the W functions from UTF-16 texts (so any ANSI code page shows the record's
+// Windows-1252 texts exactly), scaled with the DPI of the form's monitor.
 //
-// Start positions (StartPosition), as this window system maps them:
-//   0  manual: the window stands at the form's design position (540, 268)
-//   1  centred over the host's window (the screen when there is none)
-//   2  centred on the screen
-//   3  the system's default: the top-left corner of the work area
-//   4  at FormLeft, FormTop
-// No StartPosition set: the design position, as 0. Positions are pixels of the whole
-// window on the screen; the form's 363 by 152 is its client area.
+// The rules every window system shares live in dialog/: placement (WindowPlacement.h;
+// positions are in the form's design unit, pixels at 96 DPI, scaled with the form, and a
+// pop-up window has no default place of Windows' own, so mode 3 centres as 2), keys
+// (DialogKeys.h), ticks (TickSchedule.h), visible texts (VisibleText.h) and picture
+// paths (PicturePath.h).
 
 #include <memory>
 
@@ -17,8 +16,8 @@
 
 namespace zortana::dialog {
 
-// Picture files are looked up as Windows resolves a relative path (the current
-// directory), then against options.image_base (the module's folder).
+// Picture files are resolved against options.image_base (the module's folder), or the
+// running program's folder when it is empty.
 std::unique_ptr<WindowSystem> make_win32_window_system(const WindowOptions& options);
 
 }  // namespace zortana::dialog

@@ -6,7 +6,8 @@
 # stopped when it is done. The X server takes the first free display from
 # ZORTANA_WINE_DISPLAY_FIRST (93) on, so the suite runs beside other X servers.
 #
-#   scripts/tests.d/50-windows.sh [--screenshot]   (also writes docs/screenshots/win32-dialog.png)
+#   scripts/tests.d/50-windows.sh [--screenshot]   (also writes docs/screenshots/win32-dialog.png
+#                                                   and win32-dialog-192dpi.png)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -93,7 +94,7 @@ for arch in i686 x86_64; do
   cmake -S . -B $build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-$arch.cmake \
     -DCMAKE_BUILD_TYPE=Release -DZORTANA_TESTS=ON -DZORTANA_BENCH=OFF -DZORTANA_QT=OFF \
     -DZORTANA_TTY=OFF -DZORTANA_WINEPREFIX="$prefix" >/dev/null
-  cmake --build $build --target M-ZOR comhost zortana_win
+  cmake --build $build --target M-ZOR comhost winprobe zortana_win
   bin=$root/$build/bin
   tmp=$root/$build/test-output
   mkdir -p "$tmp"
@@ -129,6 +130,46 @@ ROWS
       fail "$arch: COM host scenario $scenario"
     fi
   done
+
+  # The native window driven through the engine (winprobe): the shared placement and key
+  # rules, ticks on their schedule (each tick's lateness printed), the record's texts at
+  # code page 1251, and the form at 192 DPI (Wine's LogPixels of this prefix, removed
+  # again after).
+  run_probe() {  # scenario [arguments]; $probe_locale, when set, is the program's LC_ALL
+    if timeout 120 env ${probe_locale:+LC_ALL=$probe_locale} wine winprobe.exe "$@" \
+      </dev/null >"$tmp/winprobe-$1.txt" 2>&1; then
+      tail -n 2 "$tmp/winprobe-$1.txt"
+    else
+      cat "$tmp/winprobe-$1.txt"
+      fail "$arch: window scenario $1"
+    fi
+  }
+  for scenario in placement keys-shared keys-check ticks ticks-catch-up; do run_probe $scenario; done
+  # Wine takes the ANSI code page from the locale (1251 here); winprobe checks GetACP.
+  probe_locale=ru_RU.UTF-8 run_probe codepage
+  probe_locale=ru_RU.UTF-8 run_probe picture-path
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f </dev/null >/dev/null 2>&1
+  run_probe dpi
+  if [ $screenshot = 1 ] && [ $arch = i686 ]; then
+    mkdir -p "$root/docs/screenshots"
+    rm -rf "$root/$build/Img"
+    cp -r "$root/Img" "$root/$build/Img"
+    timeout 120 wine winprobe.exe dpi 4000 </dev/null >"$tmp/winprobe-dpi-shot.txt" 2>&1 &
+    shot_pid=$!
+    window=""
+    for _ in $(seq 50); do
+      window=$(xdotool search --onlyvisible --name '^Guardar cambios$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+      sleep 0.2
+    done
+    sleep 1
+    if [ -n "$window" ]; then
+      import -window "$window" "$root/docs/screenshots/win32-dialog-192dpi.png"
+    else
+      fail "$arch: no 192-DPI window to take a picture of"
+    fi
+    wait "$shot_pid" || fail "$arch: window scenario dpi (picture)"
+  fi
+  wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f </dev/null >/dev/null 2>&1
 
   # Real pointer input: xdotool clicks BT3 ("Cancelar") at its place in the client area
   # (the window's frame is whatever Wine draws around the 363 by 152 client area).

@@ -487,8 +487,9 @@ std::string folder_of_exe() {
   return p.substr(0, p.find_last_of('\\') + 1);
 }
 
-// Where "..\Img\Zor\Warning.bmp" is found: against the current directory, then
-// against the module's folder; found nowhere, PictureFile is refused and reported.
+// Where "..\Img\Zor\Warning.bmp" is found: against the module's folder only, by the
+// rule every window system shares (beside the current directory is not found); found
+// nowhere, PictureFile is refused and reported.
 void picture_scenario() {
   const std::string bin = folder_of_exe();  // the module's folder
   const std::string top = bin + "..\\";
@@ -504,7 +505,7 @@ void picture_scenario() {
     bool reported;
   };
   for (const Case& c :
-       {Case{"nowhere", false, false, true}, Case{"current directory", false, true, false},
+       {Case{"nowhere", false, false, true}, Case{"current directory only", false, true, true},
         Case{"module folder", true, false, false}}) {
     DeleteFileA(beside_module.c_str());
     DeleteFileA(beside_cwd.c_str());
