@@ -2,18 +2,15 @@
 
 #include <unistd.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "cli/CliError.h"
-#include "dialog/headless/ScriptedWindowSystem.h"
 #if ZORTANA_HAVE_QT
-#include <dlfcn.h>
-
 #include <filesystem>
-#include <stdexcept>
 
-#include "cli/DisplayProbe.h"
-#include "dialog/qt/QtPlugin.h"
+#include "dialog/qt/DisplayProbe.h"
+#include "dialog/qt/QtPluginLoader.h"
 #endif
 #if ZORTANA_HAVE_TTY
 #include "dialog/tty/ControllingTerminal.h"
@@ -21,10 +18,9 @@
 #endif
 
 namespace zortana::cli {
-
-#if ZORTANA_HAVE_QT
 namespace {
 
+#if ZORTANA_HAVE_QT
 // The Qt plugin lies beside the built program, or in the library folder of the
 // installed one; nothing else is searched, so no outside setting picks the code loaded.
 std::unique_ptr<dialog::WindowSystem> load_qt_window_system(const dialog::WindowOptions& options) {
@@ -33,68 +29,21 @@ std::unique_ptr<dialog::WindowSystem> load_qt_window_system(const dialog::Window
   const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
   const fs::path candidates[] = {folder / kQtPluginFile,
                                  folder / ".." / ZORTANA_PLUGIN_LIBDIR / "zortana" / kQtPluginFile};
-  std::string why = std::string(kQtPluginFile) + " not found beside the program";
-  for (const fs::path& path : candidates) {
-    if (!fs::exists(path, ec)) continue;
-    void* plugin = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (plugin == nullptr) {
-      why = dlerror();
-      continue;
-    }
-    auto factory = reinterpret_cast<QtPluginFactory>(dlsym(plugin, kQtPluginFactory));
-    if (factory == nullptr) {
-      why = path.string() + " has no " + kQtPluginFactory;
-      continue;
-    }
-    return std::unique_ptr<dialog::WindowSystem>(factory(&options));  // stays loaded
-  }
-  throw std::runtime_error("cannot load the Qt window system: " + why);
+  const auto plugin = dialog::load_qt_plugin(candidates, "beside the program");
+  return std::unique_ptr<dialog::WindowSystem>(plugin.make(&options));
 }
-
-}  // namespace
 #endif
 
-std::optional<Backend> parse_backend(std::string_view name) {
-  if (name == "headless") return Backend::Headless;
-  if (name == "qt") return Backend::Qt;
-  if (name == "tty") return Backend::Tty;
-  return std::nullopt;
-}
-
-std::string_view backend_name(Backend b) {
-  switch (b) {
-    case Backend::Qt:
-      return "qt";
-    case Backend::Tty:
-      return "tty";
-    default:
-      return "headless";
-  }
-}
-
-bool backend_built(Backend b) {
-  switch (b) {
-    case Backend::Qt:
-      return ZORTANA_HAVE_QT != 0;
-    case Backend::Tty:
-      return ZORTANA_HAVE_TTY != 0;
-    default:
-      return true;
-  }
-}
-
-namespace {
-
-bool display_usable() {
+std::optional<std::string> probe_display() {
 #if ZORTANA_HAVE_QT
-  return !display_problem();
+  return dialog::display_problem();
 #else
-  return false;
+  return "this zortana has no window backend";
 #endif
 }
 
 // A terminal to draw on, whatever standard input and output are (see ControllingTerminal.h).
-bool terminal_usable() {
+bool probe_terminal() {
 #if ZORTANA_HAVE_TTY
   return dialog::tty::dialog_terminal().has_value();
 #else
@@ -102,22 +51,38 @@ bool terminal_usable() {
 #endif
 }
 
-std::string built_backends() {
-  std::string built;
-  for (Backend each : {Backend::Headless, Backend::Qt, Backend::Tty}) {
-    if (!backend_built(each)) continue;
-    if (!built.empty()) built += ", ";
-    built += backend_name(each);
-  }
-  return built;
+dialog::BackendProbes probes() {
+  dialog::BackendProbes p;
+  for (Backend b : {Backend::Headless, Backend::Qt, Backend::Tty})
+    p.built[std::size_t(b)] = backend_built(b);
+  p.display_problem = &probe_display;
+  p.terminal_usable = &probe_terminal;
+  return p;
 }
 
 }  // namespace
 
+std::optional<Backend> parse_backend(std::string_view name) {
+  const auto b = dialog::parse_backend(name);
+  if (b == Backend::Win32) return std::nullopt;  // no command-line backend of that name
+  return b;
+}
+
+bool backend_built(Backend b) {
+  switch (b) {
+    case Backend::Headless:
+      return true;
+    case Backend::Qt:
+      return ZORTANA_HAVE_QT != 0;
+    case Backend::Tty:
+      return ZORTANA_HAVE_TTY != 0;
+    default:
+      return false;
+  }
+}
+
 std::optional<Backend> default_backend() {
-  if (backend_built(Backend::Qt) && display_usable()) return Backend::Qt;
-  if (backend_built(Backend::Tty) && terminal_usable()) return Backend::Tty;
-  return std::nullopt;
+  return dialog::choose_backend(std::nullopt, false, probes()).backend;
 }
 
 bool output_is_dialog_terminal() {
@@ -129,38 +94,31 @@ bool output_is_dialog_terminal() {
 }
 
 Backend choose_backend(std::optional<Backend> asked, bool scripted) {
-  // A script only makes sense without a window, so it picks headless by default.
-  if (!asked && scripted) return Backend::Headless;
-  if (!asked) {
-    if (const auto b = default_backend()) return *b;
-    // A headless form would wait for an answer nobody can give.
-    throw CliError(kExitUnavailable,
-                   "no display and no terminal to show the dialog on (--backend headless "
-                   "with --events scripts a run)");
+  const dialog::BackendChoice choice = dialog::choose_backend(asked, scripted, probes());
+  if (choice.backend) return *choice.backend;
+  const std::string name = asked ? std::string(backend_name(*asked)) : std::string();
+  switch (choice.failure) {
+    case dialog::ChoiceFailure::NotBuilt:
+      throw CliError(kExitUnavailable,
+                     "--backend: '" + name +
+                         "' is not built into this zortana (built: " + choice.detail + ")");
+    case dialog::ChoiceFailure::NoDisplay:
+      throw CliError(kExitUnavailable, "--backend " + name + ": " + choice.detail);
+    case dialog::ChoiceFailure::ScriptNeedsHeadless:
+      throw CliError(
+          kExitUsage,
+          "--events: only the headless backend plays events (got --backend " + name + ")");
+    case dialog::ChoiceFailure::NothingToShowOn:
+      break;
   }
-  const Backend b = *asked;
-  if (!backend_built(b)) {
-    throw CliError(kExitUnavailable,
-                   "--backend: '" + std::string(backend_name(b)) +
-                       "' is not built into this zortana (built: " + built_backends() + ")");
-  }
-#if ZORTANA_HAVE_QT
-  // Qt aborts the process when it cannot reach its display; say so instead.
-  if (b == Backend::Qt) {
-    if (const auto why = display_problem())
-      throw CliError(kExitUnavailable, "--backend qt: " + *why);
-  }
-#endif
-  if (scripted && b != Backend::Headless) {
-    throw CliError(kExitUsage, "--events: only the headless backend plays events (got --backend " +
-                                   std::string(backend_name(b)) + ")");
-  }
-  return b;
+  // A headless form would wait for an answer nobody can give.
+  throw CliError(kExitUnavailable,
+                 "no display and no terminal to show the dialog on (--backend headless "
+                 "with --events scripts a run)");
 }
 
 std::unique_ptr<dialog::WindowSystem> make_window_system(Backend b,
-                                                         const dialog::WindowOptions& options,
-                                                         dialog::EventScript script) {
+                                                         const dialog::WindowOptions& options) {
   (void)options;
   switch (b) {
 #if ZORTANA_HAVE_QT
@@ -172,7 +130,7 @@ std::unique_ptr<dialog::WindowSystem> make_window_system(Backend b,
       return dialog::make_tty_window_system(options);
 #endif
     default:
-      return std::make_unique<dialog::ScriptedWindowSystem>(std::move(script));
+      throw std::logic_error("no window system for --backend " + std::string(backend_name(b)));
   }
 }
 

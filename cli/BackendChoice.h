@@ -1,27 +1,28 @@
 #pragma once
-// Which window system a run of zortana uses, decided in this one place.
+// Which window system a run of zortana uses: the shared rule of dialog/BackendChoice.h
+// over this program's probes, its failures worded as the command line's errors.
 
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "dialog/BackendChoice.h"
 #include "dialog/WindowOptions.h"
 #include "dialog/WindowSystem.h"
-#include "dialog/headless/EventScript.h"
 
 namespace zortana::cli {
 
-enum class Backend { Headless, Qt, Tty };
+using dialog::Backend;
+using dialog::backend_name;
 
 // "headless", "qt" or "tty"; nothing for any other name.
 std::optional<Backend> parse_backend(std::string_view name);
-std::string_view backend_name(Backend b);
 // Whether this build has the backend at all.
 bool backend_built(Backend b);
 
-// qt when its display can be opened (see DisplayProbe.h), else tty when the process
-// has a terminal (/dev/tty opens, or standard input and output are one; either may be
-// redirected when /dev/tty opens), among the backends built; nothing when neither.
+// qt when its display can be opened (see dialog/qt/DisplayProbe.h), else tty when the
+// process has a terminal (/dev/tty opens, or standard input and output are one; either
+// may be redirected when /dev/tty opens), among the backends built; nothing when neither.
 std::optional<Backend> default_backend();
 
 // Whether standard output is the very terminal the tty backend draws on,
@@ -34,9 +35,10 @@ bool output_is_dialog_terminal();
 // when there is neither a display nor a terminal; 64 for events with another backend.
 Backend choose_backend(std::optional<Backend> asked, bool scripted);
 
-// The window system for a run; the headless one plays the event script.
+// The window system of a run with a real window (qt or tty); headless runs play their
+// script on a dialog::ScriptedWindowSystem of their own. Throws std::runtime_error when
+// the backend cannot start.
 std::unique_ptr<dialog::WindowSystem> make_window_system(Backend b,
-                                                         const dialog::WindowOptions& options,
-                                                         dialog::EventScript script);
+                                                         const dialog::WindowOptions& options);
 
 }  // namespace zortana::cli

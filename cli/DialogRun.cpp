@@ -36,7 +36,7 @@ CliError backend_failure(Backend backend, const std::string& why) {
 std::unique_ptr<dialog::WindowSystem> start_window(Backend backend, const Options& o) {
   std::unique_ptr<dialog::WindowSystem> window;
   try {
-    window = make_window_system(backend, o.window, o.events.value_or(dialog::EventScript{}));
+    window = make_window_system(backend, o.window);
   } catch (const std::exception& e) {
     throw backend_failure(backend, e.what());
   }
@@ -44,13 +44,22 @@ std::unique_ptr<dialog::WindowSystem> start_window(Backend backend, const Option
   return window;
 }
 
-// The modal run; a backend that fails on the way ends it as an unavailable backend.
-dialog::ModalEnd play(Backend backend, dialog::FormRuntime& form, dialog::WindowSystem& window) {
+// The modal run: a headless run plays its script (reopening at "open" tokens), a window
+// run is one modal run. A backend that fails on the way ends it as an unavailable one.
+dialog::ModalEnd play(Backend backend, const Options& o, dialog::FormRuntime& form) {
   try {
-    if (backend != Backend::Headless) return form.do_modal();
-    // make_window_system gives the scripted window system for headless runs.
-    return dialog::ScriptedWindowSystem::play(form,
-                                              static_cast<dialog::ScriptedWindowSystem&>(window));
+    if (backend == Backend::Headless) {
+      dialog::ScriptedWindowSystem scripted(o.events.value_or(dialog::EventScript{}), form);
+      return scripted.play();
+    }
+    const auto window = start_window(backend, o);
+    form.set_window(window.get());
+    struct Detach {
+      dialog::FormRuntime& form;
+      ~Detach() { form.set_window(nullptr); }
+    } detach{form};
+    const LostWindowWatch watch(backend == Backend::Qt, backend_name(backend));
+    return form.do_modal();
   } catch (const CliError&) {
     throw;
   } catch (const std::exception& e) {
@@ -65,8 +74,7 @@ dialog::ModalEnd open_dialog(Backend backend, const Options& o, record::RecordBu
       runtime::RecordStatus::Ok) {
     throw CliError(kExitInternal, "cannot share the record " + std::string(record::kRecordName));
   }
-  const auto window = start_window(backend, o);
-  dialog::FormRuntime form(&events::entry, window.get());
+  dialog::FormRuntime form(&events::entry);
   for (const auto& rule : o.refusals) form.refusals().add(rule);
   // The trace writer lives shorter than the procedure runtime.
   struct ObserverReset {
@@ -76,11 +84,7 @@ dialog::ModalEnd open_dialog(Backend backend, const Options& o, record::RecordBu
     form.set_observer(trace);
     runtime::ProcedureRuntime::instance().set_observer(trace);
   }
-  dialog::ModalEnd end;
-  {
-    const LostWindowWatch watch(backend == Backend::Qt, backend_name(backend));
-    end = play(backend, form, *window);
-  }
+  const dialog::ModalEnd end = play(backend, o, form);
   if (picture != nullptr) *picture = form_picture(form.model());
   return end;
 }

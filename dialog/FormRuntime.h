@@ -34,7 +34,8 @@ class FormRuntime final : public FormEvents, public OperationTarget {
   FormRuntime& operator=(const FormRuntime&) = delete;
 
   // Opens the form modally from its design state and returns when the modal run ends.
-  // Without a window system the run ends right after the opened event.
+  // Without a window system the run ends right after the opened event. A form that its
+  // opened event closed ends here as Deactivated; the window system's run is not called.
   ModalEnd do_modal();
 
   // FormEvents. Ticks are delivered only while the form is open and TIMER runs;
@@ -42,8 +43,9 @@ class FormRuntime final : public FormEvents, public OperationTarget {
   void deliver(std::int32_t control_id, std::int32_t event_id) override;
   void check_changed(std::int16_t state) override;
   bool is_open() const override { return open_; }
-
-  void deliver_raw(std::int32_t control_id, std::int32_t event_id) override;
+  // A delivery whatever the timer state, while the form is open: the opened event, and
+  // the scripted deliveries of the headless backend (they reach late-tick paths).
+  void deliver_raw(std::int32_t control_id, std::int32_t event_id);
 
   // The calls the procedures make, through the runtime services.
   std::int32_t invoke(Control c, const OperationDescriptor& d, std::int32_t kind,

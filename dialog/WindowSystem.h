@@ -22,8 +22,6 @@ class FormEvents {
   virtual ~FormEvents() = default;
   // One delivery through the module's entry.
   virtual void deliver(std::int32_t control_id, std::int32_t event_id) = 0;
-  // A delivery whatever the timer state (scripted runs reach late-tick paths with it).
-  virtual void deliver_raw(std::int32_t control_id, std::int32_t event_id) = 0;
   // The user ticked or cleared the check box.
   virtual void check_changed(std::int16_t state) = 0;
   // Whether the form is still open (false once Deactivate was carried out).
@@ -38,7 +36,9 @@ class WindowSystem {
   // Carries out one accepted operation; the model already holds its effect.
   // Returns false to refuse it (for example an unreadable picture file).
   virtual bool apply(const OperationRecord& op, const DialogModel& model) = 0;
-  // Shows the window and runs the modal loop until close() or the user ends it.
+  // Shows the window and runs the modal loop until close() or the user ends it. Called
+  // only for an open form: a form its opened event closed already never reaches run()
+  // (the form runtime ends that run as Deactivated itself).
   virtual ModalEnd run(FormEvents& events) = 0;
   // Deactivate: closes the window and ends the modal loop; nothing is delivered after it.
   virtual void close() = 0;

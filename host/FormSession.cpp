@@ -1,8 +1,10 @@
 #include "host/FormSession.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "dialog/Operation.h"
+#include "host/ModuleWindow.h"
 #include "runtime/RecordRegistry.h"
 #include "zortana/mzor.h"
 
@@ -75,18 +77,31 @@ bool FormSession::do_modal() {
     runner_.store(this_thread_mark());
   }
   const Claim claim{*this};
-  window_ = make_module_window(module_);
+  window_ = make_module_window(module_, form_);
+  if (!window_) return false;
   form_.set_window(window_.get());
-  return form_.do_modal() == dialog::ModalEnd::Deactivated;
+  try {
+    return form_.do_modal() == dialog::ModalEnd::Deactivated;
+  } catch (const std::exception& e) {
+    // A window system that fails on the way (a terminal that cannot start) ends the run
+    // unanswered; nothing is thrown across the host's call.
+    std::fprintf(stderr, "zorrt: DoModal ended: %s\n", e.what());
+    close_form();
+    return false;
+  }
+}
+
+std::int32_t FormSession::close_form() {
+  std::int16_t result = 0;
+  const auto& d = dialog::descriptor(dialog::Operation::Deactivate);
+  return form_.invoke(dialog::Control::Form, d, std::int32_t(dialog::InvokeKind::Call),
+                      dialog::kResultBooleanByRef, &result, 0, 0, nullptr);
 }
 
 bool FormSession::deactivate() {
   return with_form([this] {
     if (!form_.is_open()) return false;
-    std::int16_t result = 0;
-    const auto& d = dialog::descriptor(dialog::Operation::Deactivate);
-    return form_.invoke(dialog::Control::Form, d, std::int32_t(dialog::InvokeKind::Call),
-                        dialog::kResultBooleanByRef, &result, 0, 0, nullptr) == 0;
+    return close_form() == 0;
   });
 }
 

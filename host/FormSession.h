@@ -17,17 +17,16 @@
 
 namespace zortana::runtime {
 
-// Makes the window of one modal run for a form of the given module.
-std::unique_ptr<dialog::WindowSystem> make_module_window(InstanceHandle module);
-
 class FormSession {
  public:
   FormSession(InstanceHandle module, dialog::EntryPoint entry) : module_(module), form_(entry) {}
 
-  // Opens the form modally. True when the dialog closed itself (button or countdown);
-  // false when the user closed the window, the events ran out, a modal run is open
-  // already in this process, or the exchange record is not shared as 575 bytes (then
-  // with one line on standard error, and no window is made).
+  // Opens the form modally on the calling thread (the host's user-interface thread).
+  // True when the dialog closed itself (button or countdown); false when the user
+  // closed the window, the events ran out, or a modal run is open already in this
+  // process; false with one line on standard error and no window made when the exchange
+  // record is not shared as 575 bytes or no window system may be used (see
+  // host/ModuleWindow.h).
   bool do_modal();
   // Closes an open form as the dialog's own Deactivate does; false when not open.
   bool deactivate();
@@ -40,6 +39,8 @@ class FormSession {
   // Runs `use` on the form unless a modal run on another thread owns it (then false).
   template <typename Use>
   bool with_form(Use use);
+  // Deactivates the form as the dialog's own Deactivate does; its status (0 carried out).
+  std::int32_t close_form();
 
   InstanceHandle module_;
   dialog::FormRuntime form_;

@@ -7,6 +7,15 @@ constexpr std::array<Control, 3> kButtons{Control::BT1, Control::BT2, Control::B
 
 }  // namespace
 
+ScriptedWindowSystem::ScriptedWindowSystem(EventScript script, FormRuntime& form)
+    : script_(std::move(script)), form_(form) {
+  form_.set_window(this);
+}
+
+ScriptedWindowSystem::~ScriptedWindowSystem() {
+  form_.set_window(nullptr);
+}
+
 bool ScriptedWindowSystem::timer_runs(const FormEvents& events) const {
   return events.is_open() && (model_ == nullptr || model_->state(Control::TIMER).timer_enabled);
 }
@@ -37,7 +46,7 @@ ModalEnd ScriptedWindowSystem::run(FormEvents& events) {
         }
         break;
       case ScriptEvent::Kind::Deliver:
-        events.deliver_raw(e.a, e.b);
+        form_.deliver_raw(e.a, e.b);
         break;
       case ScriptEvent::Kind::Open:
         break;
@@ -46,12 +55,12 @@ ModalEnd ScriptedWindowSystem::run(FormEvents& events) {
   return closed_ ? ModalEnd::Deactivated : ModalEnd::ScriptEnded;
 }
 
-ModalEnd ScriptedWindowSystem::play(FormRuntime& runtime, ScriptedWindowSystem& window) {
-  ModalEnd end = runtime.do_modal();
-  while (window.next_ < window.script_.events.size()) {
-    const bool reopen = window.script_.events[window.next_].kind == ScriptEvent::Kind::Open;
-    ++window.next_;
-    if (reopen && !runtime.is_open()) end = runtime.do_modal();
+ModalEnd ScriptedWindowSystem::play() {
+  ModalEnd end = form_.do_modal();
+  while (next_ < script_.events.size()) {
+    const bool reopen = script_.events[next_].kind == ScriptEvent::Kind::Open;
+    ++next_;
+    if (reopen && !form_.is_open()) end = form_.do_modal();
   }
   return end;
 }

@@ -18,6 +18,7 @@
 #include <QStylePainter>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -529,6 +530,14 @@ bool DialogWindow::apply(const OperationRecord& op, const DialogModel& model) {
 
 void DialogWindow::show(const DialogModel& model) {
   form_->show_form(model);
+}
+
+void DialogWindow::be_modal_to_active_window() {
+  form_->setWindowModality(Qt::ApplicationModal);
+  QWidget* owner = QApplication::activeWindow();
+  if (owner == nullptr || owner == form_.get() || owner->windowHandle() == nullptr) return;
+  form_->winId();  // the native window, so that it can stand above its owner's
+  if (QWindow* own = form_->windowHandle()) own->setTransientParent(owner->windowHandle());
 }
 
 void DialogWindow::hide() {

@@ -31,6 +31,9 @@ class DialogWindow {
   bool apply(const OperationRecord& op, const DialogModel& model);
   // Places and shows the window with the keyboard focus where the model has it.
   void show(const DialogModel& model);
+  // Makes the window, before it is shown, modal to the application and kept above its
+  // active window (a host application's own window), if it has one.
+  void be_modal_to_active_window();
   void hide();
 
  private:

@@ -1,12 +1,22 @@
-// The Qt window system as a plugin: the command-line host loads it only for a window
-// run, so its terminal and headless runs start without loading Qt.
+// The Qt window system as a plugin: a host loads it only for a window run, so its
+// terminal and headless runs start without loading Qt.
 #include "dialog/qt/QtPlugin.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include "dialog/qt/QtWindowSystem.h"
 #include "dialog/qt/QuietMessages.h"
 
 extern "C" __attribute__((visibility("default"))) zortana::dialog::WindowSystem*
 zortana_make_qt_window_system(const zortana::dialog::WindowOptions* options) {
-  zortana::dialog::quiet_qt_messages();  // before Qt starts: its first warnings come then
+  // Before Qt starts: its first warnings come then. A host that runs Qt already keeps
+  // its own message handler.
+  if (QCoreApplication::instance() == nullptr) zortana::dialog::quiet_qt_messages();
   return zortana::dialog::make_qt_window_system(*options).release();
+}
+
+extern "C" __attribute__((visibility("default"))) bool zortana_qt_on_application_thread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app == nullptr || app->thread() == QThread::currentThread();
 }

@@ -98,8 +98,9 @@ bool QtWindowSystem::apply(const OperationRecord& op, const DialogModel& model) 
 }
 
 ModalEnd QtWindowSystem::run(FormEvents& events) {
-  if (end_) return *end_;
   events_ = &events;
+  // In a host's own Qt application the dialog blocks the host's windows while it runs.
+  if (!own_app_) window_->be_modal_to_active_window();
   window_->show(*model_);
   if (!end_) {
     QEventLoop loop;

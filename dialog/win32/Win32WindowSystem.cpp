@@ -369,10 +369,6 @@ void Win32WindowSystem::tick() {
 
 ModalEnd Win32WindowSystem::run(FormEvents& events) {
   if (form_ == nullptr) return ModalEnd::Closed;
-  if (closed_) {  // deactivated while opening: never shown
-    destroy();
-    return ModalEnd::Deactivated;
-  }
   events_ = &events;
   if (owner_ != nullptr && IsWindowEnabled(owner_)) {
     EnableWindow(owner_, FALSE);

@@ -15,18 +15,12 @@ int main(int argc, char** argv) {
   if (argc > 1 && ZorrtUseEventScript(argv[1]) != 0) return 2;  // scripted, e.g. "click:2"
 
   void* module = dlopen(ZORTANA_MODULE, RTLD_NOW);
-  auto by_name = reinterpret_cast<mzor::CfDllGetClassObjectByNameFn>(
-      module ? dlsym(module, "CfDllGetClassObjectByName") : nullptr);
-  mzor::ClassFactory* factory = nullptr;
-  mzor::MethodSet* form = nullptr;
-  if (!by_name || by_name(mzor::kFormNameWide, mzor::kIidClassFactory,
-                          reinterpret_cast<void**>(&factory)) != mzor::kOk)
-    return 2;
-  factory->CreateInstance(nullptr, mzor::kIidMethodSet, reinterpret_cast<void**>(&form));
-  factory->Release();
+  mzor::MethodSet* form = mzor::create_form(reinterpret_cast<mzor::CfDllGetClassObjectByNameFn>(
+      module ? dlsym(module, "CfDllGetClassObjectByName") : nullptr));
+  if (form == nullptr) return 2;
   mzor::VariantBool answered = mzor::kFalse;
-  if (form) form->DoModal(&answered);  // on the user-interface thread
-  if (form) form->Release();
+  form->DoModal(&answered);  // on the user-interface thread: the dialog runs here
+  form->Release();
   std::printf("answered=%d button=%ld\n", answered != 0,
               record.integer(ZORTANA_FIELD_ANSWER_BUTTON));
   return answered ? 0 : 1;

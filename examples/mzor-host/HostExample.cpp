@@ -1,6 +1,11 @@
 // A host that loads the module M-ZOR.so, fills its exchange record, opens the form
-// F-ZOR modally and prints the answer. Off Windows the dialog takes its events from
-// a script (the second argument, "click:2" when left out).
+// F-ZOR modally and prints the answer. The dialog is the real one: the Qt window when a
+// display can be opened, else the terminal dialog (ZORTANA_BACKEND=qt|tty|headless
+// forces one). With a script as the second argument (e.g. "click:2") the dialog shows
+// no window and takes its events from it instead.
+//
+// DoModal is called on the host's user-interface thread, here the main thread, and
+// returns when the dialog has closed.
 //
 //   mzor-host-example ./M-ZOR.so [script]
 
@@ -53,7 +58,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the record could not be shared\n");
     return 1;
   }
-  if (ZorrtUseEventScript(argc > 2 ? argv[2] : "click:2") != 0) return 1;
+  if (argc > 2 && ZorrtUseEventScript(argv[2]) != 0) return 1;
 
   mzor::ClassFactory* factory = nullptr;
   mzor::MethodSet* form = nullptr;
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no form object: status 0x%08x\n", static_cast<unsigned>(status));
     return 1;
   }
+  // False at once (with one line on standard error) when no window may be shown.
   mzor::VariantBool answered = mzor::kFalse;
   form->DoModal(&answered);
   form->Release();

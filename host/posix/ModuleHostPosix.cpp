@@ -4,13 +4,8 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <cstdio>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
 
-#include "dialog/headless/ScriptedWindowSystem.h"
 #include "host/FormSession.h"
 #include "host/ModuleObject.h"
 #include "runtime/Lock.h"
@@ -20,17 +15,6 @@ namespace {
 
 using mzor::Guid;
 using mzor::Status;
-
-// Script for the modal runs of every form (none when no host set one), parsed once
-// when the host sets it. Any thread may set it while another opens a form.
-struct HostScript {
-  Lock lock;
-  std::optional<dialog::EventScript> script;
-};
-HostScript& host_script() {
-  static HostScript shared;
-  return shared;
-}
 
 // What every object of the module shares: its interface query, its reference count,
 // and its place among the module's live objects from its making to its end.
@@ -149,13 +133,6 @@ dialog::EntryPoint find_event_entry(InstanceHandle instance) {
   return reinterpret_cast<dialog::EntryPoint>(symbol);
 }
 
-std::unique_ptr<dialog::WindowSystem> make_module_window(InstanceHandle /*module*/) {
-  HostScript& shared = host_script();
-  const Held held(shared.lock);
-  if (!shared.script) return nullptr;
-  return std::make_unique<dialog::ScriptedWindowSystem>(*shared.script);
-}
-
 HostStatus ModuleHost::sDllGetClassObject(InstanceHandle instance, IModuleHost** module,
                                           const HostGuid& clsid, const HostGuid& iid, void** out) {
   if (!(clsid == mzor::kClsidForm)) {
@@ -188,21 +165,3 @@ HostStatus ModuleHost::sDllUnregisterServer(InstanceHandle /*instance*/, IModule
 }
 
 }  // namespace zortana::runtime
-
-extern "C" int ZorrtUseEventScript(const char* script) {
-  using namespace zortana;
-  std::optional<dialog::EventScript> parsed;
-  const std::string_view text = script != nullptr ? script : "";
-  if (!text.empty()) {
-    std::string error;
-    parsed = dialog::parse_event_script(text, &error);
-    if (!parsed) {
-      std::fprintf(stderr, "zorrt: event script refused: %s\n", error.c_str());
-      return -1;
-    }
-  }
-  runtime::HostScript& shared = runtime::host_script();
-  const runtime::Held held(shared.lock);
-  shared.script = std::move(parsed);
-  return 0;
-}

@@ -1,5 +1,6 @@
 // The module host on Windows: class objects through COM, the event entry found with
-// GetProcAddress, the native window, and self-registration.
+// GetProcAddress, the native window (or the host's event script; see
+// host/ModuleWindow.h), and self-registration.
 
 #include <objbase.h>
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include "dialog/win32/Win32WindowSystem.h"
 #include "host/FormSession.h"
 #include "host/ModuleObject.h"
+#include "host/ModuleWindow.h"
 #include "host/win32/ComForm.h"
 #include "host/win32/Registration.h"
 
@@ -47,7 +49,16 @@ dialog::EntryPoint find_event_entry(InstanceHandle instance) {
       reinterpret_cast<void*>(GetProcAddress(instance, "F-ZOR")));
 }
 
-std::unique_ptr<dialog::WindowSystem> make_module_window(InstanceHandle module) {
+// The native window is always there to show; the terminal is not offered here.
+dialog::BackendProbes platform_probes() {
+  dialog::BackendProbes probes;
+  probes.built[std::size_t(dialog::Backend::Headless)] = true;
+  probes.built[std::size_t(dialog::Backend::Win32)] = true;
+  return probes;
+}
+
+std::unique_ptr<dialog::WindowSystem> make_platform_window(dialog::Backend /*backend*/,
+                                                           InstanceHandle module) {
   dialog::WindowOptions options;
   options.image_base = module_folder(module);
   return dialog::make_win32_window_system(options);

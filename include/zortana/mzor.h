@@ -9,12 +9,28 @@
 // through IDispatch. Elsewhere the same exports hand out objects with the COM-shaped
 // vtables declared below.
 //
+// The window. DoModal shows the dialog as the command-line program does: the Qt window
+// when a display can be opened, else the terminal dialog when the process has a
+// terminal (off Windows), the native window on Windows, and no window but the host's
+// event script once one is set with ZorrtUseEventScript. The environment variable
+// ZORTANA_BACKEND forces one: qt, tty or headless (win32 or headless on Windows); a
+// value that names none, a backend that cannot start, headless with no script, or a
+// script with a real window forced make DoModal answer false at once, with one line on
+// standard error and no window. In a host that is a Qt Widgets application (a
+// QApplication exists) the dialog uses that application and is modal to its active
+// window; elsewhere the first Qt dialog makes the process's one QApplication, which
+// stays until the process ends. The Qt part is loaded from zortana/libzortana-qt.so in
+// zorrt's own folder (<prefix>/<libdir>/zortana), never from a setting.
+//
 // Threads. The record services below and the module's objects (class objects, form
 // objects, their reference counts, DllCanUnloadNow) may be called from any thread at
-// any time. The dialog itself runs on the thread that calls DoModal, and one modal run
-// is open per process at a time: a DoModal from any thread while one is open returns
-// false at once, and Activate or Deactivate called from another thread than the one
-// running that form's dialog returns false and does not touch it.
+// any time. DoModal must be called on the host's user-interface thread (the thread of
+// its QApplication in a Qt host, the thread whose messages the host pumps on Windows):
+// the dialog runs there. A Qt DoModal on another thread than the QApplication's answers
+// false at once. One modal run is open per process at a time: a DoModal from any
+// thread while one is open returns false at once, and Activate or Deactivate called
+// from another thread than the one running that form's dialog returns false and does
+// not touch it.
 
 #include <cstddef>
 #include <cstdint>
@@ -105,11 +121,13 @@ class MethodSet : public Unknown {
   virtual Status Activate(VariantBool* result) = 0;
   // Closes an open form and ends its modal run; false when the form is not open.
   virtual Status Deactivate(VariantBool* result) = 0;
-  // Opens the form modally on the calling thread and returns when it has closed: true
-  // when the dialog closed itself (a button or the countdown), false when the window
-  // was closed without an answer or the events ran out. False at once, with no window,
-  // when a modal run is open already in this process, or when no record WK_ZORTANA of
-  // kRecordLength bytes is shared (then with one line on standard error).
+  // Opens the form modally on the calling thread (the host's user-interface thread) and
+  // returns when it has closed: true when the dialog closed itself (a button or the
+  // countdown), false when the window was closed without an answer (title bar, Escape)
+  // or the events ran out. False at once, with no window, when a modal run is open
+  // already in this process, and also, with one line on standard error, when no record
+  // WK_ZORTANA of kRecordLength bytes is shared or no window may be shown (see "The
+  // window" above).
   virtual Status DoModal(VariantBool* result) = 0;
   // As DoModal; modal_style may be null (the optional argument left out).
   virtual Status DoModal2(const std::int32_t* modal_style, VariantBool* result) = 0;
@@ -125,6 +143,22 @@ using DllGetClassObjectFn = Status (*)(const Guid& clsid, const Guid& iid, void*
 using CfDllGetClassObjectByNameFn = Status (*)(const char16_t* name, const Guid& iid, void** out);
 using DllCanUnloadNowFn = Status (*)();
 using DllRegisterServerFn = Status (*)();
+
+// A new F-ZOR object from the module's class factory by name, or null; the caller
+// releases it.
+inline MethodSet* create_form(CfDllGetClassObjectByNameFn by_name) {
+  ClassFactory* factory = nullptr;
+  if (by_name == nullptr ||
+      by_name(kFormNameWide, kIidClassFactory, reinterpret_cast<void**>(&factory)) != kOk) {
+    return nullptr;
+  }
+  MethodSet* form = nullptr;
+  if (factory->CreateInstance(nullptr, kIidMethodSet, reinterpret_cast<void**>(&form)) != kOk) {
+    form = nullptr;
+  }
+  factory->Release();
+  return form;
+}
 #endif
 
 }  // namespace mzor
@@ -142,12 +176,11 @@ extern "C" {
 int ZorrtShareRecord(const char* name, void* bytes, std::size_t length);
 // Withdraws a shared name (the storage stays the host's and the dialog stops using it).
 void ZorrtWithdrawRecord(const char* name);
-#ifndef _WIN32
-// Off Windows the dialog has no window of its own: the next modal runs take their
-// events from this script (e.g. "click:2" or "tick*30"; see the headless backend).
-// Ticks reach the form only while its countdown runs. A null or empty script means
-// none. Returns 0, or -1 with one line on standard error when the script does not
-// parse or is longer than 1 MiB (1,048,576 bytes); the script in use then stays.
+// Makes the next modal runs take their events from this script instead of a window
+// (e.g. "click:2" or "tick*30"; see the headless backend), for tests and scripted
+// hosts. Ticks reach the form only while its countdown runs. A null or empty script
+// means none: the runs show a real window again. Returns 0, or -1 with one line on
+// standard error when the script does not parse or is longer than 1 MiB (1,048,576
+// bytes); the script in use then stays.
 int ZorrtUseEventScript(const char* script);
-#endif
 }

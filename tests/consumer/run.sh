@@ -4,7 +4,8 @@
 # licence, man page, version), then the prefix moved elsewhere and two small hosts built
 # against it, one with find_package and one with pkg-config, each answering a scripted
 # dialog through M-ZOR.so. With --display N, also that the installed and the built
-# program find their icons without --image-base (a Qt window on Xvfb :N).
+# program find their icons without --image-base, and that the README's host opens the
+# real Qt dialog through the installed M-ZOR.so and answers a key press (Xvfb :N).
 #   run.sh BUILD_DIR [--display N]      exit 0 pass, 1 fail, 77 a needed tool is missing
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -141,6 +142,32 @@ else
     [ "$got" = 4 ] || fail "$program: exit $got (want 4, the countdown): $(head -3 "$work/err")"
     grep -q "Error.bmp" "$work/err" && fail "$program does not find its icons: $(grep Error.bmp "$work/err" | head -1)"
   done
+
+  # The README's host, built from the moved prefix alone, shows the real Qt dialog through
+  # M-ZOR.so and gets BT2's answer from a key press (Alt+N, "No"); the module's window
+  # finds the prefix's icons too.
+  need xdotool
+  export DISPLAY=":$display"
+  export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
+  # shellcheck disable=SC2046
+  c++ -std=c++20 "$here/../../examples/minimal-host/MinimalHost.cpp" -o "$work/minimal-window" \
+    $(pkg-config --cflags --libs zortana) -DZORTANA_MODULE="\"$(pkg-config --variable=module zortana)\"" \
+    -Wl,-rpath,"$(pkg-config --variable=libdir zortana)" || fail "the README's host does not build"
+  env -u WAYLAND_DISPLAY -u ZORTANA_BACKEND ZORTANA_DEBUG=1 QT_QPA_PLATFORM=xcb \
+    DBUS_SESSION_BUS_ADDRESS=disabled: setsid "$work/minimal-window" </dev/null \
+    >"$work/out" 2>"$work/err" &
+  host_pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Guardar cambios\$" | head -1)
+  if [ -n "$wid" ]; then
+    xdotool windowfocus --sync "$wid" && xdotool key alt+n
+  else
+    fail "the README's host shows no window"
+  fi
+  timeout 30 tail --pid="$host_pid" -f /dev/null || { fail "the host did not end"; kill "$host_pid"; }
+  wait "$host_pid"
+  [ "$(cat "$work/out")" = "answered=1 button=2" ] ||
+    fail "the README's host after Alt+N: '$(cat "$work/out")' $(head -3 "$work/err")"
+  grep -q "\.bmp" "$work/err" && fail "the module's window misses an icon: $(grep '\.bmp' "$work/err" | head -1)"
 fi
 [ "$failed" = 0 ] && echo "consumer: pass"
 exit "$failed"

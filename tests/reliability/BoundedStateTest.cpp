@@ -98,12 +98,19 @@ TEST_F(BoundedState, FailureReportsStayInFixedStorageAndObserversSeeAll) {
 // Records what the scripted window delivers.
 struct CountingEvents final : dialog::FormEvents {
   void deliver(std::int32_t, std::int32_t) override { ++delivered; }
-  void deliver_raw(std::int32_t, std::int32_t) override { ++delivered; }
   void check_changed(std::int16_t) override {}
   bool is_open() const override { return open; }
   std::size_t delivered = 0;
   bool open = true;
 };
+
+// An event entry that only counts its calls.
+std::size_t g_entry_calls = 0;
+std::int32_t counting_entry(dialog::ObjectRef const*, const std::int32_t*, const std::int32_t*,
+                            void*, void*) {
+  ++g_entry_calls;
+  return 0;
+}
 
 TEST(ScriptedTicks, TicksWhileTheTimerIsStoppedOrTheFormClosedCostNothing) {
   struct Case {
@@ -112,12 +119,9 @@ TEST(ScriptedTicks, TicksWhileTheTimerIsStoppedOrTheFormClosedCostNothing) {
     std::size_t delivered;
   };
   const Case cases[] = {
-      {"tick*1000000", false, true, 0},
-      {"tick*1000000,tick*1000000,tick", false, true, 0},
-      {"tick*1000000", true, false, 0},
-      {"tick*5", true, true, 5},
+      {"tick*1000000", false, true, 0}, {"tick*1000000,tick*1000000,tick", false, true, 0},
+      {"tick*1000000", true, false, 0}, {"tick*5", true, true, 5},
       {"tick", true, true, 1},
-      {"deliver:TIMER:0x6000003", false, true, 1},  // a raw delivery is always made
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -126,13 +130,26 @@ TEST(ScriptedTicks, TicksWhileTheTimerIsStoppedOrTheFormClosedCostNothing) {
     ASSERT_TRUE(script) << error;
     dialog::DialogModel model;
     model.state(Control::TIMER).timer_enabled = c.timer_runs;
-    dialog::ScriptedWindowSystem window(std::move(*script));
+    dialog::FormRuntime form(&counting_entry);
+    dialog::ScriptedWindowSystem window(std::move(*script), form);
     window.open(model);
     CountingEvents events;
     events.open = c.open;
     window.run(events);
     EXPECT_EQ(events.delivered, c.delivered);
   }
+}
+
+TEST(ScriptedTicks, ARawDeliveryIsMadeWhateverTheTimerState) {
+  std::string error;
+  auto script = dialog::parse_event_script("deliver:TIMER:0x6000003", &error);
+  ASSERT_TRUE(script) << error;
+  dialog::FormRuntime form(&counting_entry);
+  dialog::ScriptedWindowSystem window(std::move(*script), form);
+  g_entry_calls = 0;
+  EXPECT_EQ(window.play(), dialog::ModalEnd::ScriptEnded);
+  EXPECT_FALSE(form.model().state(Control::TIMER).timer_enabled);
+  EXPECT_EQ(g_entry_calls, 2u);  // the opened event, then the raw tick
 }
 
 TEST(ScriptedTicks, ACountdownStopsTakingTicksOnceItRanOut) {
@@ -144,8 +161,8 @@ TEST(ScriptedTicks, ACountdownStopsTakingTicksOnceItRanOut) {
   std::string error;
   auto script = dialog::parse_event_script("tick*1000000", &error);
   ASSERT_TRUE(script) << error;
-  dialog::ScriptedWindowSystem window(std::move(*script));
-  dialog::FormRuntime runtime(&events::entry, &window);
+  dialog::FormRuntime runtime(&events::entry);
+  dialog::ScriptedWindowSystem window(std::move(*script), runtime);
   struct Ticks final : dialog::FormObserver {
     void on_delivery(std::int32_t control, std::int32_t) override {
       if (control == dialog::control_id(Control::TIMER)) ++count;

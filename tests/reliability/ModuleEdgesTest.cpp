@@ -84,17 +84,7 @@ class ModuleEdges : public ::testing::Test {
     load();
   }
 
-  mzor::MethodSet* make_form() const {
-    mzor::ClassFactory* factory = nullptr;
-    if (by_name(mzor::kFormNameWide, mzor::kIidClassFactory, reinterpret_cast<void**>(&factory)) !=
-        mzor::kOk) {
-      return nullptr;
-    }
-    mzor::MethodSet* form = nullptr;
-    factory->CreateInstance(nullptr, mzor::kIidMethodSet, reinterpret_cast<void**>(&form));
-    factory->Release();
-    return form;
-  }
+  mzor::MethodSet* make_form() const { return mzor::create_form(by_name); }
   // One modal run through a new form object: kTrue, kFalse, or 7 when it failed.
   mzor::VariantBool do_modal() const {
     mzor::MethodSet* form = make_form();
@@ -305,8 +295,9 @@ TEST_F(ModuleEdges, FourThreadsOpeningAtOnceGetOneModalRunAtATime) {
   EXPECT_GT(answered.load(), 0);
   EXPECT_EQ(ExchangeRecord(record.data()).integer(Field::ANSWER_BUTTON), 2);
 
-  // Forms of their own on each thread: never two runs inside the dialog at once.
-  ASSERT_EQ(ZorrtUseEventScript(""), 0);
+  // Forms of their own on each thread: never two runs inside the dialog at once (a
+  // script that answers nothing keeps each run to its opening, with no window).
+  ASSERT_EQ(ZorrtUseEventScript("tick"), 0);
   threads.clear();
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([] {

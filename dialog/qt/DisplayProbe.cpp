@@ -1,4 +1,4 @@
-#include "cli/DisplayProbe.h"
+#include "dialog/qt/DisplayProbe.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace zortana::cli {
+namespace zortana::dialog {
 namespace {
 
 std::string env(const char* name) {
@@ -126,4 +126,4 @@ std::optional<std::string> display_problem() {
   return "the display cannot be opened (" + tried + ")";
 }
 
-}  // namespace zortana::cli
+}  // namespace zortana::dialog

@@ -1,13 +1,13 @@
 #pragma once
 // Whether Qt would find a display to open a window on, tried cheaply before Qt is
-// loaded: Qt aborts the process when its platform cannot connect, so the command-line
-// host asks first and says why in one line.
+// loaded: Qt aborts the process when its platform cannot connect, so every host asks
+// first and says why in one line. It needs libxcb, never Qt itself.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace zortana::cli {
+namespace zortana::dialog {
 
 // What one Qt platform name (as in QT_QPA_PLATFORM, options after ':' allowed) needs.
 enum class PlatformNeed { X11, Wayland, Nothing };
@@ -26,4 +26,4 @@ bool wayland_reachable();
 // ';' and Qt takes the first that starts; unset, Qt tries Wayland and X11.
 std::optional<std::string> display_problem();
 
-}  // namespace zortana::cli
+}  // namespace zortana::dialog
