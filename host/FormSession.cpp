@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "dialog/Operation.h"
 #include "host/ModuleWindow.h"
@@ -21,26 +22,26 @@ const void* this_thread_mark() {
   return &mark;
 }
 
-// Whether the exchange record is shared so the dialog can bind it; says why not in one
-// line on standard error. Without this check the dialog would open on no record at all,
-// a blank window waiting for a person whose answer goes nowhere.
-bool record_ready() {
+// Why the dialog could not bind the exchange record, in one line; empty when it can.
+// Without this check the dialog would open on no record at all, a blank window waiting
+// for a person whose answer goes nowhere.
+std::string record_refusal() {
   const auto length = RecordRegistry::instance().shared_length(mzor::kRecordName);
+  char line[200];
   if (!length) {
-    std::fprintf(stderr,
-                 "zorrt: DoModal refused: no record %s is shared (share its %zu bytes "
-                 "with ZorrtShareRecord first)\n",
-                 mzor::kRecordName, mzor::kRecordLength);
-    return false;
+    std::snprintf(line, sizeof line,
+                  "DoModal refused: no record %s is shared (share its %zu bytes with "
+                  "ZorrtShareRecord first)",
+                  mzor::kRecordName, mzor::kRecordLength);
+    return line;
   }
   if (*length != mzor::kRecordLength) {
-    std::fprintf(stderr,
-                 "zorrt: DoModal refused: the record %s is shared with %zu bytes; it has "
-                 "exactly %zu\n",
-                 mzor::kRecordName, *length, mzor::kRecordLength);
-    return false;
+    std::snprintf(line, sizeof line,
+                  "DoModal refused: the record %s is shared with %zu bytes; it has exactly %zu",
+                  mzor::kRecordName, *length, mzor::kRecordLength);
+    return line;
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ bool FormSession::with_form(Use use) {
   return use();
 }
 
-bool FormSession::do_modal() {
+bool FormSession::do_modal(std::string* refusal) {
   if (g_modal_open.exchange(true)) return false;
   // Ends the claim on every way out, a thrown exception included.
   struct Claim {
@@ -68,8 +69,13 @@ bool FormSession::do_modal() {
       g_modal_open.store(false);
     }
   };
-  if (!record_ready()) {
+  if (std::string why = record_refusal(); !why.empty()) {
     g_modal_open.store(false);
+    if (refusal != nullptr) {
+      *refusal = std::move(why);
+    } else {
+      std::fprintf(stderr, "zorrt: %s\n", why.c_str());
+    }
     return false;
   }
   {

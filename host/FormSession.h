@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "dialog/FormRuntime.h"
 #include "dialog/WindowSystem.h"
@@ -24,10 +25,11 @@ class FormSession {
   // Opens the form modally on the calling thread (the host's user-interface thread).
   // True when the dialog closed itself (button or countdown); false when the user
   // closed the window, the events ran out, or a modal run is open already in this
-  // process; false with one line on standard error and no window made when the exchange
-  // record is not shared as 575 bytes or no window system may be used (see
+  // process. False with no window made when the exchange record is not shared as 575
+  // bytes (the one line saying why goes to *refusal when given, else to standard error)
+  // or when no window system may be used (one line on standard error; see
   // host/ModuleWindow.h).
-  bool do_modal();
+  bool do_modal(std::string* refusal = nullptr);
   // Closes an open form as the dialog's own Deactivate does; false when not open.
   bool deactivate();
   bool is_open();

@@ -562,4 +562,8 @@ std::unique_ptr<WindowSystem> make_win32_window_system(const WindowOptions& opti
   return std::make_unique<Win32WindowSystem>(options);
 }
 
+void unregister_window_class() {
+  UnregisterClassW(kClassName, own_module());
+}
+
 }  // namespace zortana::dialog

@@ -20,4 +20,8 @@ namespace zortana::dialog {
 // running program's folder when it is empty.
 std::unique_ptr<WindowSystem> make_win32_window_system(const WindowOptions& options);
 
+// Gives back the dialog's window class, registered by the first opening; called when the
+// DLL holding this code is unloaded, whose window procedure the class names.
+void unregister_window_class();
+
 }  // namespace zortana::dialog

@@ -1,12 +1,18 @@
 #include "host/win32/ComForm.h"
 
+#include <windows.h>
+// ocidl.h and oleauto.h need the types of windows.h first.
+#include <ocidl.h>
 #include <oleauto.h>
 
 #include <atomic>
 #include <bit>
 #include <new>
+#include <string>
 
 #include "host/FormSession.h"
+#include "host/win32/DispatchError.h"
+#include "host/win32/TypeInfo.h"
 
 // COM objects end through Release, never by a delete through an interface pointer;
 // the interfaces' destructors are not virtual by the binary standard.
@@ -16,17 +22,12 @@ namespace zortana::runtime {
 namespace {
 
 const IID kIidMethodSet = std::bit_cast<IID>(mzor::kIidMethodSet);
+const CLSID kClsidForm = std::bit_cast<CLSID>(mzor::kClsidForm);
+constexpr wchar_t kSource[] = L"MZOR.FZOR";
 
-// The type information of _MethodSetF-ZOR from the module's own TYPELIB resource.
-ITypeInfo* method_set_info(InstanceHandle module) {
-  wchar_t path[MAX_PATH];
-  if (GetModuleFileNameW(module, path, MAX_PATH) == 0) return nullptr;
-  ITypeLib* lib = nullptr;
-  if (FAILED(LoadTypeLibEx(path, REGKIND_NONE, &lib))) return nullptr;
-  ITypeInfo* info = nullptr;
-  if (FAILED(lib->GetTypeInfoOfGuid(kIidMethodSet, &info))) info = nullptr;
-  lib->Release();
-  return info;
+// The one line of a refused DoModal, as a wide string for the exception.
+std::wstring wide(const std::string& ascii) {
+  return std::wstring(ascii.begin(), ascii.end());
 }
 
 VARIANT boolean(bool value) {
@@ -37,12 +38,14 @@ VARIANT boolean(bool value) {
   return v;
 }
 
-class Form final : public IDispatch {
+// The form object. Besides its dispatch interface it tells its class (IProvideClassInfo:
+// F-ZOR, the name script clients' TypeName shows) and that it reports errors.
+class Form final : public IDispatch, public IProvideClassInfo, public ISupportErrorInfo {
  public:
   explicit Form(ModuleObject& module)
       : module_(module),
         session_(module.instance(), module.entry()),
-        info_(method_set_info(module.instance())) {
+        info_(type_info_of(module.instance(), kIidMethodSet)) {
     module_.object_made();
   }
   Form(const Form&) = delete;
@@ -51,9 +54,16 @@ class Form final : public IDispatch {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != kIidMethodSet) return E_NOINTERFACE;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kIidMethodSet) {
+      *out = static_cast<IDispatch*>(this);
+    } else if (iid == IID_IProvideClassInfo) {
+      *out = static_cast<IProvideClassInfo*>(this);
+    } else if (iid == IID_ISupportErrorInfo) {
+      *out = static_cast<ISupportErrorInfo*>(this);
+    } else {
+      return E_NOINTERFACE;
+    }
     AddRef();
-    *out = static_cast<IDispatch*>(this);
     return S_OK;
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
@@ -84,7 +94,16 @@ class Form final : public IDispatch {
     return DispGetIDsOfNames(info_, names, count, ids);
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO*, UINT* arg_error) override;
+                                   VARIANT* result, EXCEPINFO* error, UINT* arg_error) override;
+
+  HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = type_info_of(module_.instance(), kClsidForm);
+    return *out != nullptr ? S_OK : E_UNEXPECTED;
+  }
+  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
+    return iid == IID_IDispatch || iid == kIidMethodSet ? S_OK : S_FALSE;
+  }
 
  private:
   ~Form() {
@@ -92,6 +111,8 @@ class Form final : public IDispatch {
     module_.object_gone();
   }
   HRESULT put_enabled(const DISPPARAMS& params, UINT* arg_error);
+  // A modal run; a run refused for want of the exchange record is an exception.
+  HRESULT modal(bool* answered, EXCEPINFO* error);
 
   ModuleObject& module_;
   FormSession session_;
@@ -99,8 +120,15 @@ class Form final : public IDispatch {
   std::atomic<ULONG> refs_{1};
 };
 
+HRESULT Form::modal(bool* answered, EXCEPINFO* error) {
+  std::string refusal;
+  *answered = session_.do_modal(&refusal);
+  if (refusal.empty()) return S_OK;
+  return dispatch_exception(error, kSource, wide(refusal), E_FAIL, kIidMethodSet);
+}
+
 HRESULT Form::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                     EXCEPINFO*, UINT* arg_error) {
+                     EXCEPINFO* error, UINT* arg_error) {
   if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   const DISPPARAMS& p = params != nullptr ? *params : none;
@@ -112,15 +140,17 @@ HRESULT Form::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params
     case mzor::kDispDoModal:
       if (!call) return DISP_E_MEMBERNOTFOUND;
       if (p.cArgs != 0) return DISP_E_BADPARAMCOUNT;
-      value = id == mzor::kDispActivate     ? session_.is_open()
-              : id == mzor::kDispDeactivate ? session_.deactivate()
-                                            : session_.do_modal();
+      if (id == mzor::kDispDoModal) {
+        if (const HRESULT hr = modal(&value, error); hr != S_OK) return hr;
+      } else {
+        value = id == mzor::kDispActivate ? session_.is_open() : session_.deactivate();
+      }
       break;
     case mzor::kDispDoModal2:
       if (!call) return DISP_E_MEMBERNOTFOUND;
       if (p.cArgs > 1 || p.cNamedArgs > p.cArgs) return DISP_E_BADPARAMCOUNT;
       // ModalStyle, given or left out, changes nothing: the form is always application-modal.
-      value = session_.do_modal();
+      if (const HRESULT hr = modal(&value, error); hr != S_OK) return hr;
       break;
     case mzor::kDispEnabled:
       if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0)

@@ -46,32 +46,48 @@ bool remove_tree(const std::wstring& key) {
 
 #ifdef _WIN64
 constexpr SYSKIND kSysKind = SYS_WIN64;
+constexpr REGSAM kOtherView = KEY_WOW64_32KEY;
 #else
 constexpr SYSKIND kSysKind = SYS_WIN32;
+constexpr REGSAM kOtherView = KEY_WOW64_64KEY;  // no other view on 32-bit Windows: our own
 #endif
+
+// Whether the key exists in the other bitness's view of HKEY_CLASSES_ROOT.
+bool other_view_has(const std::wstring& key) {
+  HKEY h = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ | kOtherView, &h) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  RegCloseKey(h);
+  return true;
+}
 
 }  // namespace
 
-HostStatus register_module(InstanceHandle module) {
+HostStatus register_server(InstanceHandle module, const ServerEntries& server) {
   const std::wstring path = module_path(module);
   if (path.empty()) return SELFREG_E_CLASS;
-  const std::wstring clsid = L"CLSID\\" + guid_text(mzor::kClsidForm);
-  const std::wstring libid = guid_text(mzor::kLibId);
-  const bool ok =
-      set_value(clsid, nullptr, L"F-ZOR") &&
-      set_value(clsid + L"\\InprocServer32", nullptr, path) &&
-      set_value(clsid + L"\\InprocServer32", L"ThreadingModel", L"Apartment") &&
-      set_value(clsid + L"\\ProgID", nullptr, kProgId) &&
-      set_value(clsid + L"\\VersionIndependentProgID", nullptr, kVersionIndependentProgId) &&
-      set_value(clsid + L"\\TypeLib", nullptr, libid) &&
-      set_value(clsid + L"\\Version", nullptr, L"1.0") && set_value(kProgId, nullptr, L"F-ZOR") &&
-      set_value(std::wstring(kProgId) + L"\\CLSID", nullptr, guid_text(mzor::kClsidForm)) &&
-      set_value(kVersionIndependentProgId, nullptr, L"F-ZOR") &&
-      set_value(std::wstring(kVersionIndependentProgId) + L"\\CLSID", nullptr,
-                guid_text(mzor::kClsidForm)) &&
-      set_value(std::wstring(kVersionIndependentProgId) + L"\\CurVer", nullptr, kProgId);
+  const std::wstring clsid_text = guid_text(*server.class_id);
+  const std::wstring clsid = L"CLSID\\" + clsid_text;
+  const std::wstring prog_id = server.prog_id;
+  const std::wstring independent = server.version_independent_prog_id;
+  const std::wstring version =
+      std::to_wstring(server.library_major) + L"." + std::to_wstring(server.library_minor);
+  const bool ok = set_value(clsid, nullptr, server.class_name) &&
+                  set_value(clsid + L"\\InprocServer32", nullptr, path) &&
+                  set_value(clsid + L"\\InprocServer32", L"ThreadingModel", L"Apartment") &&
+                  set_value(clsid + L"\\ProgID", nullptr, prog_id) &&
+                  set_value(clsid + L"\\VersionIndependentProgID", nullptr, independent) &&
+                  set_value(clsid + L"\\TypeLib", nullptr, guid_text(*server.library_id)) &&
+                  set_value(clsid + L"\\Version", nullptr, L"1.0") &&
+                  set_value(prog_id, nullptr, server.class_name) &&
+                  set_value(prog_id + L"\\CLSID", nullptr, clsid_text) &&
+                  set_value(independent, nullptr, server.class_name) &&
+                  set_value(independent + L"\\CLSID", nullptr, clsid_text) &&
+                  set_value(independent + L"\\CurVer", nullptr, prog_id);
   if (!ok) {
-    unregister_module(module);
+    unregister_server(server);
     return SELFREG_E_CLASS;
   }
   ITypeLib* lib = nullptr;
@@ -82,21 +98,27 @@ HostStatus register_module(InstanceHandle module) {
     lib->Release();
   }
   if (FAILED(hr)) {
-    unregister_module(module);
+    unregister_server(server);
     return SELFREG_E_TYPELIB;
   }
   return S_OK;
 }
 
-HostStatus unregister_module(InstanceHandle /*module*/) {
+HostStatus unregister_server(const ServerEntries& server) {
+  const std::wstring clsid = L"CLSID\\" + guid_text(*server.class_id);
+  if (!remove_tree(clsid)) return SELFREG_E_CLASS;
+  // Our bitness's part of the type library's key; the key itself goes with the last part.
   const HRESULT lib =
-      UnRegisterTypeLib(std::bit_cast<GUID>(mzor::kLibId), 2026, 4, 0x0409, kSysKind);
-  const bool ok = remove_tree(L"CLSID\\" + guid_text(mzor::kClsidForm)) && remove_tree(kProgId) &&
-                  remove_tree(kVersionIndependentProgId);
-  if (!ok) return SELFREG_E_CLASS;
+      UnRegisterTypeLib(std::bit_cast<GUID>(*server.library_id), server.library_major,
+                        server.library_minor, 0x0409, kSysKind);
   if (FAILED(lib) && lib != TYPE_E_REGISTRYACCESS && lib != TYPE_E_CANTLOADLIBRARY &&
       lib != TYPE_E_LIBNOTREGISTERED) {
     return SELFREG_E_TYPELIB;
+  }
+  // The other bitness's server of this class, if registered, still needs the ProgIDs.
+  if (other_view_has(clsid + L"\\InprocServer32")) return S_OK;
+  if (!remove_tree(server.prog_id) || !remove_tree(server.version_independent_prog_id)) {
+    return SELFREG_E_CLASS;
   }
   return S_OK;
 }

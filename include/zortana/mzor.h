@@ -68,6 +68,17 @@ inline constexpr Guid kIidEventSet{
 inline constexpr Guid kIidUnknown{0x00000000, 0x0000, 0x0000, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr Guid kIidClassFactory{0x00000001, 0x0000, 0x0000, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
 
+// The record object of zorrt.dll for script and late-binding clients (ProgID
+// Zortana.Record): type library Zortana 1.0, class Record, dispatch interface IRecord.
+// Every Record object of a process is a view of one WK_ZORTANA record that zorrt shares
+// while any of them is alive: blank when the first is made, withdrawn when the last goes.
+inline constexpr Guid kLibIdRecord{
+    0xe64cfecf, 0x721b, 0x4022, {0xa1, 0xb2, 0x7f, 0x4d, 0x8f, 0x38, 0x83, 0x34}};
+inline constexpr Guid kClsidRecord{
+    0xd6ce700a, 0xbbe1, 0x4299, {0x84, 0xe0, 0x41, 0x62, 0x95, 0x43, 0x2a, 0x00}};
+inline constexpr Guid kIidRecord{
+    0x94901d32, 0x7086, 0x423d, {0xbf, 0x0a, 0x47, 0xdc, 0x90, 0xef, 0xfc, 0xd4}};
+
 inline constexpr char kFormName[] = "F-ZOR";
 inline constexpr char16_t kFormNameWide[] = u"F-ZOR";
 inline constexpr char kRecordName[] = "WK_ZORTANA";
@@ -79,6 +90,14 @@ inline constexpr std::int32_t kDispDeactivate = 0x700020E;
 inline constexpr std::int32_t kDispDoModal = 0x7000213;
 inline constexpr std::int32_t kDispDoModal2 = 0x7000219;
 inline constexpr std::int32_t kDispEnabled = -514;
+
+// Dispatch identifiers of IRecord: one property per record field, named after it, with
+// the identifier 1 + the field's place in record order (POS_X 1 ... ANSWER_TIMEOUT 27);
+// texts are strings, integers numbers, the three ANSWER_ fields read-only. Bytes is the
+// whole record as an array of 575 bytes (read and written whole); Clear makes it blank.
+inline constexpr std::int32_t kDispRecordFirstField = 1;
+inline constexpr std::int32_t kDispRecordBytes = 100;
+inline constexpr std::int32_t kDispRecordClear = 101;
 
 using Status = std::int32_t;
 using VariantBool = std::int16_t;  // 0 false, -1 true

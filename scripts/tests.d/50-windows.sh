@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Cross builds M-ZOR.dll for 32- and 64-bit Windows and tests it under Wine on a
 # private X display: export table and resources, regsvr32 and /u with the registry
-# keys, and a COM host driving the real dialog. Each architecture gets a throw-away Wine
-# prefix of its own (build-win32/wineprefix, build-win64/wineprefix), whose wineserver is
-# stopped when it is done. The X server takes the first free display from
+# keys, a COM host driving the real dialog, a host that unloads the module, Wine's own
+# cscript as a VBScript and JScript client of Zortana.Record and MZOR.FZOR, both
+# bitnesses registered in one prefix, and a clean build that makes its Wine prefix
+# once. Each architecture gets a throw-away Wine prefix of its own
+# (build-win32/wineprefix, build-win64/wineprefix), whose wineserver is stopped when it
+# is done. The X server takes the first free display from
 # ZORTANA_WINE_DISPLAY_FIRST (93) on, so the suite runs beside other X servers.
 #
 #   scripts/tests.d/50-windows.sh [--screenshot]   (also writes docs/screenshots/win32-dialog.png
@@ -76,6 +79,52 @@ fail() {
 
 clsid='{D4FF0A84-406F-4354-8121-29CD4E462A04}'
 libid='{4226F926-CDD5-4517-99F5-83301A044375}'
+record_clsid='{D6CE700A-BBE1-4299-84E0-416295432A00}'
+record_libid='{E64CFECF-721B-4022-A1B2-7F4D8F388334}'
+
+# Runs a script (tests/module/win32/scripts/NAME, written out with CRLF line ends) with
+# Wine's own cscript of the architecture, from the programs' folder; output in
+# $tmp/NAME.txt. The 64-bit cscript needs the 64-bit loader.
+run_script() {  # name
+  sed 's/$/\r/' "$root/tests/module/win32/scripts/$1" >"$tmp/$1"
+  if [ $arch = i686 ]; then
+    timeout 120 wine 'C:\windows\syswow64\cscript.exe' //nologo "../test-output/$1" </dev/null >"$tmp/$1.txt" 2>&1
+  else
+    timeout 120 /usr/lib/wine/wine64 'C:\windows\system32\cscript.exe' //nologo "../test-output/$1" </dev/null >"$tmp/$1.txt" 2>&1
+  fi
+}
+
+# Waits (at most 10 s) for a visible window of that title and presses Alt+KEY there,
+# again every 2 s (at most 5 times) while the window stays: a window just mapped may not
+# take keys yet.
+press_in_window() {  # title key
+  local window="" tries
+  for _ in $(seq 50); do
+    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || return 1
+  for _ in 1 2 3 4 5; do
+    sleep 0.5
+    # The key closes the window, so the release may find it gone: xdotool's complaint
+    # then goes to a file, and the script's answer shows whether the press arrived.
+    xdotool key --window "$window" "alt+$2" >"$tmp/xdotool.txt" 2>&1 || true
+    for ((tries = 0; tries < 15; tries++)); do
+      xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
+# Every line of the file's expected lines is in the output, in any order.
+expect_lines() {  # output what expected-line...
+  local out=$1 what=$2 line
+  shift 2
+  for line in "$@"; do
+    tr -d '\r' <"$out" | grep -qxF -- "$line" || { cat "$out"; fail "$arch: $what: no line '$line'"; }
+  done
+}
 
 # The value of a registry entry in the given view (empty when the key is missing).
 reg_value() {  # key value-name|"" view
@@ -94,7 +143,7 @@ for arch in i686 x86_64; do
   cmake -S . -B $build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-$arch.cmake \
     -DCMAKE_BUILD_TYPE=Release -DZORTANA_TESTS=ON -DZORTANA_BENCH=OFF -DZORTANA_QT=OFF \
     -DZORTANA_TTY=OFF -DZORTANA_WINEPREFIX="$prefix" >/dev/null
-  cmake --build $build --target M-ZOR comhost winprobe zortana_win
+  cmake --build $build --target M-ZOR comhost detachhost winprobe zortana_win
   bin=$root/$build/bin
   tmp=$root/$build/test-output
   mkdir -p "$tmp"
@@ -104,6 +153,7 @@ for arch in i686 x86_64; do
 
   cd "$bin"
   timeout 120 wine "$regsvr32" /s M-ZOR.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 M-ZOR.dll"
+  timeout 120 wine "$regsvr32" /s zorrt.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 zorrt.dll"
   while IFS='|' read -r key name want; do
     got=$(reg_value "$key" "$name" $bits)
     got=${got//\\//} want=${want//\\//}  # compared with forward slashes, as globs
@@ -119,10 +169,18 @@ HKCR\\MZOR.FZOR.1\\CLSID||$clsid
 HKCR\\MZOR.FZOR\\CurVer||MZOR.FZOR.1
 HKCR\\TypeLib\\$libid\\7ea.4||M-ZOR
 HKCR\\TypeLib\\$libid\\7ea.4\\409\\$tlb||*\\$build\\bin\\M-ZOR.dll
+HKCR\\CLSID\\$record_clsid\\InprocServer32||*\\$build\\bin\\zorrt.dll
+HKCR\\CLSID\\$record_clsid\\InprocServer32|ThreadingModel|Apartment
+HKCR\\CLSID\\$record_clsid\\ProgID||Zortana.Record.1
+HKCR\\CLSID\\$record_clsid\\TypeLib||$record_libid
+HKCR\\Zortana.Record\\CurVer||Zortana.Record.1
+HKCR\\Zortana.Record.1\\CLSID||$record_clsid
+HKCR\\TypeLib\\$record_libid\\1.0||Zortana
+HKCR\\TypeLib\\$record_libid\\1.0\\409\\$tlb||*\\$build\\bin\\zorrt.dll
 ROWS
 
   for scenario in typelib unload by-class-click by-name-click access-key escape countdown host-deactivate \
-    picture; do
+    picture no-record class-info record-object; do
     if timeout 120 wine comhost.exe $scenario </dev/null >"$tmp/$scenario.txt" 2>&1; then
       tail -n 2 "$tmp/$scenario.txt"
     else
@@ -237,12 +295,105 @@ print(struct.unpack_from("<H", open(sys.argv[1], "rb").read(), FIELDS["ANSWER_TI
     wait "$show_pid"
   fi
 
+  # A host that loads the module at run time only: unloading it unloads zorrt, and the
+  # dialog's window class goes with it.
+  if timeout 120 wine detachhost.exe </dev/null >"$tmp/detachhost.txt" 2>&1; then
+    tail -n 1 "$tmp/detachhost.txt"
+  else
+    cat "$tmp/detachhost.txt"
+    fail "$arch: the window class after zorrt.dll is unloaded"
+  fi
+
+  # Script clients: Wine's cscript fills Zortana.Record, opens MZOR.FZOR, the suite
+  # presses No (Alt+N) from outside, the script reads the answer.
+  for client in record.vbs record.js; do
+    run_script $client &
+    script_pid=$!
+    press_in_window "Zortana script" n || fail "$arch: $client: no dialog window to press No in"
+    wait "$script_pid" || fail "$arch: $client: cscript status $?"
+  done
+  expect_lines "$tmp/record.vbs.txt" "VBScript client" "answer ok=True button=2 check=0 timeout=0" \
+    "LINE_1 reads back" "Bytes is an array" "Clear made it blank" "Bytes written back" "done"
+  expect_lines "$tmp/record.js.txt" "JScript client" "answer ok=true button=2 check=0 timeout=0" \
+    "LINE_1 reads back" "done"
+  # The console shows the character as its code page can; the description is checked
+  # around it, byte by byte.
+  tr -d '\r' <"$tmp/record.js.txt" | LC_ALL=C grep -q "^error: TITLE: '.*' (U+2713) has no Windows-1252 form (TITLE holds at most 50 characters of Windows-1252)$" ||
+    fail "$arch: JScript client: a character Windows-1252 lacks is an error with its description"
+  run_script too-long.vbs || true  # the uncaught error ends the script
+  expect_lines "$tmp/too-long.vbs.txt" "a text too long" \
+    "caught 80070057 from Zortana.Record: TITLE: the text has 51 characters; TITLE holds at most 50 characters" \
+    "TITLE is still []"
+  if grep -q "not reached" "$tmp/too-long.vbs.txt"; then fail "$arch: the uncaught error did not stop the script"; fi
+  run_script no-record.vbs || fail "$arch: no-record.vbs: cscript status $?"
+  expect_lines "$tmp/no-record.vbs.txt" "DoModal without a record" \
+    "refused: DoModal refused: no record WK_ZORTANA is shared (share its 575 bytes with ZorrtShareRecord first)" \
+    "then ok=True timeout=2" "done"
+
+  timeout 120 wine "$regsvr32" /u /s zorrt.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 /u zorrt.dll"
+  for key in "HKCR\\CLSID\\$record_clsid" "HKCR\\Zortana.Record.1" "HKCR\\Zortana.Record" "HKCR\\TypeLib\\$record_libid"; do
+    if wine reg query "$key" /reg:$bits </dev/null >/dev/null 2>&1; then fail "$arch: $key left after /u"; fi
+  done
   timeout 120 wine "$regsvr32" /u /s M-ZOR.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 /u M-ZOR.dll"
   for key in "HKCR\\CLSID\\$clsid" "HKCR\\MZOR.FZOR.1" "HKCR\\MZOR.FZOR" "HKCR\\TypeLib\\$libid"; do
     if wine reg query "$key" /reg:$bits </dev/null >/dev/null 2>&1; then fail "$arch: $key left after /u"; fi
   done
   cd "$root"
   wineserver -k >/dev/null 2>&1 || true
+done
+
+# Both bitnesses registered in one prefix (the 64-bit one, with its 32-bit side): each
+# class has an entry in each registry view, while the ProgIDs and the type libraries'
+# keys are one for both. Unregistering either bitness first keeps what the other still
+# uses, so its script clients still make both objects; unregistering both leaves nothing.
+echo "== both bitnesses in one prefix"
+export WINEPREFIX=$root/build-win64/wineprefix
+wineserver -p >/dev/null 2>&1 </dev/null
+tmp=$root/build-win64/test-output
+servers() {  # register|unregister bits
+  local bin=$root/build-win32/bin regsvr32='C:\windows\syswow64\regsvr32.exe' flag=""
+  [ "$2" = 64 ] && bin=$root/build-win64/bin regsvr32='C:\windows\system32\regsvr32.exe'
+  [ "$1" = unregister ] && flag=/u
+  for dll in M-ZOR.dll zorrt.dll; do
+    (cd "$bin" && timeout 120 wine "$regsvr32" $flag /s $dll </dev/null >/dev/null 2>&1) ||
+      fail "both bitnesses: $1 the $2-bit $dll"
+  done
+}
+shared_keys=("HKCR\\MZOR.FZOR.1\\CLSID" "HKCR\\MZOR.FZOR\\CLSID" "HKCR\\Zortana.Record.1\\CLSID"
+  "HKCR\\Zortana.Record\\CLSID" "HKCR\\TypeLib\\$libid\\7ea.4" "HKCR\\TypeLib\\$record_libid\\1.0")
+for first in 64 32; do
+  other=$((96 - first))
+  servers register 32
+  servers register 64
+  servers unregister $first
+  for key in "${shared_keys[@]}"; do
+    wine reg query "$key" /reg:$other </dev/null >/dev/null 2>&1 ||
+      fail "both bitnesses: $key gone after /u of the $first-bit servers"
+  done
+  if [ $other = 32 ]; then arch=i686; cd "$root/build-win32/bin"; else arch=x86_64; cd "$root/build-win64/bin"; fi
+  mkdir -p ../test-output
+  tmp=$PWD/../test-output
+  run_script progid.vbs || fail "both bitnesses: progid.vbs: cscript status $?"
+  expect_lines "$tmp/progid.vbs.txt" "the $other-bit client after /u of the $first-bit servers" \
+    "made both, ok=True timeout=1" "done"
+  cd "$root"
+  servers unregister $other
+  for key in "${shared_keys[@]}" "HKCR\\CLSID\\$clsid" "HKCR\\CLSID\\$record_clsid"; do
+    for view in 32 64; do
+      if wine reg query "$key" /reg:$view </dev/null >/dev/null 2>&1; then
+        fail "both bitnesses: $key left in the $view-bit view after /u of both"
+      fi
+    done
+  done
+done
+wineserver -k >/dev/null 2>&1 || true
+unset WINEPREFIX
+
+# A clean cross build (a new build folder, no Wine prefix yet) makes its prefix once,
+# before either build tool runs in it.
+for arch in i686 x86_64; do
+  echo "== clean cross build, $arch"
+  bash tests/module/win32/clean_builds.sh 1 $arch || fail "$arch: a clean cross build"
 done
 
 echo "Windows suite: $failures failure(s)"

@@ -3,21 +3,25 @@
 //
 //   comhost typelib | unload | by-class-click | by-name-click | countdown | access-key
 //           | escape | host-deactivate | picture | pointer-click | show SECONDS
+//           | no-record | class-info | record-object
 
 #include <windows.h>
 // oleauto.h needs the types of windows.h first.
 #include <commctrl.h>
+#include <ocidl.h>
 #include <oleauto.h>
 
 #include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/ModuleLoads.h"
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
 #include "runtime/ProcedureRuntime.h"
+#include "runtime/RecordRegistry.h"
 #include "tests/StatementNumbers.h"
 #include "zortana/mzor.h"
 
@@ -305,6 +309,8 @@ void typelib_scenario() {
   check(attr->syskind == SYS_WIN32, "library for 32-bit Windows");
 #endif
   lib->ReleaseTLibAttr(attr);
+  check(lib->GetTypeInfoCount() == 3, "M-ZOR's library declares exactly three types, got " +
+                                          std::to_string(lib->GetTypeInfoCount()));
 
   struct Type {
     const wchar_t* name;
@@ -528,6 +534,311 @@ void picture_scenario() {
   SetCurrentDirectoryA(bin.c_str());
 }
 
+// Counts the dialog windows made on this thread (a CBT hook sees every creation).
+int g_dialogs_made = 0;
+LRESULT CALLBACK count_creations(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_CREATEWND) {
+    char cls[64] = {};
+    GetClassNameA(reinterpret_cast<HWND>(wp), cls, sizeof cls);
+    if (std::strcmp(cls, "ZortanaFZorForm") == 0) ++g_dialogs_made;
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+std::wstring text_of(BSTR b) {
+  return b != nullptr ? std::wstring(b, SysStringLen(b)) : std::wstring();
+}
+
+// DoModal through IDispatch, its status and the exception's description.
+HRESULT do_modal_dispatch(IDispatch* form, std::wstring* description, VARIANT* result) {
+  EXCEPINFO error{};
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  VariantInit(result);
+  const HRESULT hr = form->Invoke(mzor::kDispDoModal, IID_NULL, 0, DISPATCH_METHOD, &none, result,
+                                  &error, nullptr);
+  *description = text_of(error.bstrDescription);
+  SysFreeString(error.bstrDescription);
+  SysFreeString(error.bstrSource);
+  SysFreeString(error.bstrHelpFile);
+  return hr;
+}
+
+// No record shared, or one of the wrong length: DoModal opens no window and fails at
+// once with an exception naming WK_ZORTANA and its length; nothing keeps the name, so
+// the host's own share that follows works and the dialog then runs on it.
+void no_record_scenario() {
+  IDispatch* form = form_by_class();
+  if (form == nullptr) return;
+  HHOOK hook = SetWindowsHookExA(WH_CBT, &count_creations, nullptr, GetCurrentThreadId());
+  std::vector<std::byte> short_record(574, std::byte{' '});
+  struct Case {
+    const char* name;
+    std::size_t shared_length;  // 0: nothing shared
+    const wchar_t* length_said;
+  };
+  for (const Case& c : {Case{"nothing shared", 0, L"575 bytes"},
+                        Case{"574 bytes shared", 574, L"574 bytes; it has exactly 575"}}) {
+    ZorrtWithdrawRecord(mzor::kRecordName);
+    if (c.shared_length != 0) {
+      // Only the runtime's own registry can hold another length: ZorrtShareRecord refuses it.
+      zortana::runtime::RecordRegistry::instance().share(mzor::kRecordName, short_record);
+    }
+    std::wstring description;
+    VARIANT result;
+    const HRESULT hr = do_modal_dispatch(form, &description, &result);
+    const std::string name = c.name;
+    check(hr == DISP_E_EXCEPTION, name + ": DoModal fails with DISP_E_EXCEPTION");
+    check(description.find(L"WK_ZORTANA") != std::wstring::npos &&
+              description.find(c.length_said) != std::wstring::npos,
+          name + ": the description names WK_ZORTANA and its length");
+    IErrorInfo* error = nullptr;
+    BSTR said = nullptr;
+    if (GetErrorInfo(0, &error) == S_OK && error != nullptr) {
+      error->GetDescription(&said);
+      error->Release();
+    }
+    check(text_of(said) == description, name + ": the same description as IErrorInfo");
+    SysFreeString(said);
+    ISupportErrorInfo* supports = nullptr;
+    form->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&supports));
+    check(supports != nullptr && supports->InterfaceSupportsErrorInfo(IID_IDispatch) == S_OK,
+          name + ": the form supports error information");
+    if (supports != nullptr) supports->Release();
+    check(g_dialogs_made == 0 && dialog_window() == nullptr, name + ": no window was made");
+    std::printf("%s: %ls\n", c.name, description.c_str());
+  }
+  ZorrtWithdrawRecord(mzor::kRecordName);
+  if (hook != nullptr) UnhookWindowsHookEx(hook);
+  prepare_record(1, 2, 1);  // the countdown answers
+  check(ZorrtShareRecord(mzor::kRecordName, g_record.data(), g_record.size()) == 0,
+        "the host's own share works after the refusals");
+  std::wstring description;
+  VARIANT result;
+  check(do_modal_dispatch(form, &description, &result) == S_OK && result.boolVal == VARIANT_TRUE &&
+            answer(Field::ANSWER_TIMEOUT) == 2,
+        "then the dialog runs on the host's record");
+  ZorrtWithdrawRecord(mzor::kRecordName);
+  form->Release();
+}
+
+// The name of the class a form or record object gives through IProvideClassInfo.
+std::wstring class_name_of(IUnknown* object, GUID* id) {
+  IProvideClassInfo* provide = nullptr;
+  if (object->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&provide)) != S_OK) {
+    return L"(no IProvideClassInfo)";
+  }
+  ITypeInfo* info = nullptr;
+  std::wstring name;
+  if (provide->GetClassInfo(&info) == S_OK && info != nullptr) {
+    BSTR n = nullptr;
+    info->GetDocumentation(MEMBERID_NIL, &n, nullptr, nullptr, nullptr);
+    name = text_of(n);
+    SysFreeString(n);
+    TYPEATTR* a = nullptr;
+    info->GetTypeAttr(&a);
+    if (a != nullptr) {
+      if (a->typekind != TKIND_COCLASS) name += L" (not a class)";
+      *id = a->guid;
+      info->ReleaseTypeAttr(a);
+    }
+    info->Release();
+  }
+  provide->Release();
+  return name;
+}
+
+const GUID kRecordClsid = std::bit_cast<GUID>(mzor::kClsidRecord);
+
+IDispatch* make_record_object() {
+  IDispatch* d = nullptr;
+  const HRESULT hr = CoCreateInstance(kRecordClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                      reinterpret_cast<void**>(&d));
+  check(hr == S_OK && d != nullptr, "CoCreateInstance(Zortana.Record) through the registry");
+  return d;
+}
+
+void class_info_scenario() {
+  IDispatch* form = form_by_class();
+  if (form != nullptr) {
+    GUID id{};
+    const std::wstring name = class_name_of(form, &id);
+    check(name == L"F-ZOR" && id == kClsid, "the form's class is F-ZOR");
+    std::printf("form class: %ls\n", name.c_str());
+    form->Release();
+  }
+  IDispatch* record = make_record_object();
+  if (record != nullptr) {
+    GUID id{};
+    const std::wstring name = class_name_of(record, &id);
+    check(name == L"Record" && id == kRecordClsid, "the record object's class is Record");
+    std::printf("record class: %ls\n", name.c_str());
+    record->Release();
+  }
+}
+
+HRESULT record_call(IDispatch* r, const wchar_t* member, WORD flags, VARIANT* arg, VARIANT* result,
+                    std::wstring* description = nullptr) {
+  DISPID id = 0;
+  LPOLESTR name = const_cast<LPOLESTR>(member);
+  if (r->GetIDsOfNames(IID_NULL, &name, 1, 0, &id) != S_OK) return DISP_E_UNKNOWNNAME;
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS p{arg, nullptr, arg != nullptr ? 1u : 0u, 0};
+  if (flags == DISPATCH_PROPERTYPUT) {
+    p.rgdispidNamedArgs = &put;
+    p.cNamedArgs = 1;
+  }
+  EXCEPINFO error{};
+  if (result != nullptr) VariantInit(result);
+  const HRESULT hr = r->Invoke(id, IID_NULL, 0, flags, &p, result, &error, nullptr);
+  if (description != nullptr) *description = text_of(error.bstrDescription);
+  SysFreeString(error.bstrDescription);
+  SysFreeString(error.bstrSource);
+  return hr;
+}
+
+HRESULT put_text(IDispatch* r, const wchar_t* member, const wchar_t* text,
+                 std::wstring* description = nullptr) {
+  VARIANT v;
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocString(text);
+  const HRESULT hr = record_call(r, member, DISPATCH_PROPERTYPUT, &v, nullptr, description);
+  VariantClear(&v);
+  return hr;
+}
+
+HRESULT put_number(IDispatch* r, const wchar_t* member, double n,
+                   std::wstring* description = nullptr) {
+  VARIANT v;
+  v.vt = VT_R8;
+  v.dblVal = n;
+  return record_call(r, member, DISPATCH_PROPERTYPUT, &v, nullptr, description);
+}
+
+// The bytes of the shared WK_ZORTANA, as the dialog binds them.
+const std::byte* shared_record() {
+  return zortana::runtime::RecordRegistry::instance().acquire(mzor::kRecordName, 575).address;
+}
+
+// Zortana.Record from C++ as a script client sees it: properties into the shared bytes,
+// errors with descriptions, Bytes, Clear, and the name shared only while objects live.
+void record_object_scenario() {
+  IDispatch* r = make_record_object();
+  if (r == nullptr) return;
+  const std::byte* bytes = shared_record();
+  check(bytes != nullptr, "a Record object shares WK_ZORTANA with 575 bytes");
+  if (bytes == nullptr) return;
+  check(ZorrtShareRecord(mzor::kRecordName, g_record.data(), g_record.size()) == -2,
+        "the host cannot share WK_ZORTANA with other storage meanwhile");
+  auto field_bytes = [bytes](Field f) {
+    const auto& l = zortana::record::layout(f);
+    return std::string(reinterpret_cast<const char*>(bytes) + l.offset, l.length);
+  };
+  // Texts: Windows-1252, padded with spaces; read back without the padding.
+  struct TextCase {
+    const wchar_t* member;
+    Field field;
+    const wchar_t* text;
+    const char* stored;  // the field's bytes, without the padding
+  };
+  for (const TextCase& t :
+       {TextCase{L"TITLE", Field::TITLE, L"Guardar cambios", "Guardar cambios"},
+        TextCase{L"line_1", Field::LINE_1, L"\u00bfGuardar? \u20ac \u00f1",
+                 "\xbfGuardar? \x80 \xf1"},
+        TextCase{L"CHECK_INITIAL", Field::CHECK_INITIAL, L"1", "1"},
+        TextCase{L"CUSTOM_CAPTION_1", Field::CUSTOM_CAPTION_1, L"0123456789", "0123456789"}}) {
+    const std::string name(t.member, t.member + std::wcslen(t.member));
+    check(put_text(r, t.member, t.text) == S_OK, name + " written");
+    std::string want = t.stored;
+    want.resize(zortana::record::layout(t.field).length, ' ');
+    check(field_bytes(t.field) == want, name + " stored as Windows-1252 padded with spaces");
+    VARIANT back;
+    check(record_call(r, t.member, DISPATCH_PROPERTYGET, nullptr, &back) == S_OK &&
+              back.vt == VT_BSTR && text_of(back.bstrVal) == t.text,
+          name + " reads back");
+    VariantClear(&back);
+  }
+  // Integers as they are; a value that does not fit is refused with a description.
+  check(put_number(r, L"BUTTON_SET", 3) == S_OK && put_number(r, L"POS_X", -5) == S_OK,
+        "integers written");
+  VARIANT n;
+  check(record_call(r, L"POS_X", DISPATCH_PROPERTYGET, nullptr, &n) == S_OK && n.vt == VT_I2 &&
+            n.iVal == -5,
+        "POS_X reads -5 as a 16-bit integer");
+  struct Refusal {
+    const wchar_t* member;
+    bool text;
+    const wchar_t* text_value;
+    double number;
+    const wchar_t* said;
+  };
+  const std::string title_before = field_bytes(Field::TITLE);
+  for (const Refusal& c :
+       {Refusal{L"TITLE", true, L"0123456789012345678901234567890123456789012345678901", 0,
+                L"TITLE: the text has 52 characters; TITLE holds at most 50 characters"},
+        Refusal{L"TITLE", true, L"tick \u2713", 0,
+                L"TITLE: '\u2713' (U+2713) has no Windows-1252 form"},
+        Refusal{L"TITLE", true, L"half \xd800 pair", 0, L"lone surrogate (U+D800)"},
+        Refusal{L"POS_X", false, nullptr, 70000,
+                L"POS_X takes a whole number from -32768 to 65535"},
+        Refusal{L"POS_X", false, nullptr, 1.5, L"1.5 is not one"},
+        Refusal{L"ANSWER_BUTTON", false, nullptr, 1, L"ANSWER_BUTTON is the dialog's answer"}}) {
+    std::wstring said;
+    const HRESULT hr = c.text ? put_text(r, c.member, c.text_value, &said)
+                              : put_number(r, c.member, c.number, &said);
+    const std::string shown(said.begin(), said.end());
+    check(hr == DISP_E_EXCEPTION && said.find(c.said) != std::wstring::npos,
+          "refused with a description: '" + shown + "'");
+  }
+  check(field_bytes(Field::TITLE) == title_before, "a refused text leaves the field as it was");
+  check(ExchangeRecord(const_cast<std::byte*>(bytes)).integer(Field::POS_X) == -5,
+        "a refused number leaves the field as it was");
+  // Bytes: the whole record as 575 bytes, read and written whole.
+  VARIANT all;
+  check(record_call(r, L"Bytes", DISPATCH_PROPERTYGET, nullptr, &all) == S_OK &&
+            all.vt == (VT_ARRAY | VT_UI1),
+        "Bytes is a byte array");
+  if (all.vt == (VT_ARRAY | VT_UI1)) {
+    LONG low = 0, high = 0;
+    SafeArrayGetLBound(all.parray, 1, &low);
+    SafeArrayGetUBound(all.parray, 1, &high);
+    void* data = nullptr;
+    SafeArrayAccessData(all.parray, &data);
+    check(high - low + 1 == 575 && std::memcmp(data, bytes, 575) == 0,
+          "Bytes holds the 575 bytes of the record");
+    static_cast<unsigned char*>(data)[6] = 'Z';  // TITLE's first character
+    SafeArrayUnaccessData(all.parray);
+    check(record_call(r, L"Bytes", DISPATCH_PROPERTYPUT, &all, nullptr) == S_OK &&
+              field_bytes(Field::TITLE)[0] == 'Z',
+          "Bytes written whole");
+  }
+  VariantClear(&all);
+  VARIANT few;
+  few.vt = VT_ARRAY | VT_UI1;
+  few.parray = SafeArrayCreateVector(VT_UI1, 0, 574);
+  std::wstring said;
+  check(record_call(r, L"Bytes", DISPATCH_PROPERTYPUT, &few, nullptr, &said) == DISP_E_EXCEPTION &&
+            said.find(L"the array has 574") != std::wstring::npos,
+        "574 bytes are refused");
+  VariantClear(&few);
+  // Clear makes the record blank; a second object is a view of the same record.
+  IDispatch* second = make_record_object();
+  check(record_call(r, L"Clear", DISPATCH_METHOD, nullptr, nullptr) == S_OK &&
+            std::memcmp(bytes, zortana::record::blank_record().data(), 575) == 0,
+        "Clear makes the record blank");
+  if (second != nullptr) {
+    check(put_text(second, L"TITLE", L"shared") == S_OK &&
+              field_bytes(Field::TITLE).rfind("shared", 0) == 0,
+          "a second object writes the same record");
+  }
+  r->Release();
+  check(shared_record() != nullptr, "the record stays shared while an object lives");
+  if (second != nullptr) second->Release();
+  check(shared_record() == nullptr, "the last object's release withdraws WK_ZORTANA");
+  check(ZorrtShareRecord(mzor::kRecordName, g_record.data(), g_record.size()) == 0,
+        "then the host's own share works");
+  ZorrtWithdrawRecord(mzor::kRecordName);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -544,6 +855,12 @@ int main(int argc, char** argv) {
     picture_scenario();
   } else if (scenario == "unload") {
     unload_scenario();
+  } else if (scenario == "no-record") {
+    no_record_scenario();
+  } else if (scenario == "class-info") {
+    class_info_scenario();
+  } else if (scenario == "record-object") {
+    record_object_scenario();
   } else if (scenario == "by-class-click") {
     prepare_record(3, 2, 30);  // Si, No, Cancelar
     g_press = 2;
