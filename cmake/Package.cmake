@@ -62,6 +62,8 @@ set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "zortana's shared runtime libzorrt and the 
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "zortana's headers, CMake package and pkg-config file
  For building hosts of the message dialog module M-ZOR.")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+# The module's Qt window loads the plugin and icons that ship with the command-line tool.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "zortana (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_CLI_PACKAGE_SECTION utils)
 # Loaded at run time, so not found by dpkg-shlibdeps: the alert sound and the design font.
