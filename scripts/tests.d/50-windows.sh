@@ -18,13 +18,10 @@ first_display=${ZORTANA_WINE_DISPLAY_FIRST:-93}
 screenshot=0
 [ "${1:-}" = "--screenshot" ] && screenshot=1
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-# 32-bit Wine needs the i386 architecture; added once, on the first run of a machine.
+# The tests install nothing: 32-bit Wine comes with `bash scripts/setup.sh test`.
 if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
-  dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends wine32:i386
+  echo "50-windows.sh: 32-bit Wine (wine32:i386) is missing; run: bash scripts/setup.sh test" >&2
+  exit 1
 fi
 
 export WINEDEBUG=-all
@@ -253,21 +250,30 @@ ROWS
 
   # zortana.exe: a record file with a countdown of one second comes back answered;
   # a file of the wrong size is refused and left as it was.
-  /usr/bin/python3 - "$tmp/record.bin" "$tmp/short.bin" <<'PY'
+  # The record's fields come from <zortana/record.h> (tests/cli/record_fields.py).
+  /usr/bin/python3 - "$tmp/record.bin" "$tmp/short.bin" "$root/tests/cli" <<'PY'
 import struct, sys
-record = bytearray(b" " * 575)
-for at in (0, 2, 4, 286, 288, 311, 313, 565, 567, 569, 571, 573):
-    struct.pack_into("<h", record, at, 0)
-record[310:311] = b"0"
-struct.pack_into("<h", record, 286, 1)    # DEFAULT_BUTTON
-struct.pack_into("<h", record, 311, 1)    # COUNTDOWN_SECONDS
-struct.pack_into("<h", record, 569, -1)   # ANSWER_BUTTON
+sys.path.insert(0, sys.argv[3])
+from record_fields import FIELDS, INTEGERS, RECORD_LENGTH
+record = bytearray(b" " * RECORD_LENGTH)
+def put(name, value):
+    struct.pack_into("<h", record, FIELDS[name][0], value)
+for name in INTEGERS:
+    put(name, 0)
+record[FIELDS["CHECK_INITIAL"][0]] = ord("0")
+put("DEFAULT_BUTTON", 1)
+put("COUNTDOWN_SECONDS", 1)
+put("ANSWER_BUTTON", -1)
 open(sys.argv[1], "wb").write(record)
 open(sys.argv[2], "wb").write(b"0123456789")
 PY
   status=0
   timeout 120 wine zortana.exe ../test-output/record.bin </dev/null >"$tmp/zortana.txt" 2>&1 || status=$?
-  timeout_answer=$(/usr/bin/python3 -c 'import struct,sys; print(struct.unpack_from("<H", open(sys.argv[1],"rb").read(), 573)[0])' "$tmp/record.bin")
+  timeout_answer=$(/usr/bin/python3 -c 'import struct, sys
+sys.path.insert(0, sys.argv[2])
+from record_fields import FIELDS
+print(struct.unpack_from("<H", open(sys.argv[1], "rb").read(), FIELDS["ANSWER_TIMEOUT"][0])[0])' \
+    "$tmp/record.bin" "$root/tests/cli")
   [ $status = 0 ] && [ "$timeout_answer" = 1 ] || fail "$arch: zortana.exe record.bin: status $status, ANSWER_TIMEOUT $timeout_answer"
   status=0
   timeout 120 wine zortana.exe ../test-output/short.bin </dev/null >"$tmp/zortana-short.txt" 2>&1 || status=$?
