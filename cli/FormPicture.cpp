@@ -53,7 +53,10 @@ std::string bottom_row(const dialog::DialogModel& model) {
   const auto& check = model.state(Control::CHECK1);
   if (check.visible) {
     line = std::string(check.check != 0 ? "[x] " : "[ ] ") + check.caption;
-    if (model.focus() == Control::CHECK1) line = ">" + line.substr(1, 2) + "<" + line.substr(4);
+    if (model.focus() == Control::CHECK1) {
+      // Appended, not ">" + std::string: that trips GCC 12's -Wrestrict at -O3.
+      line = std::string(">").append(line, 1, 2).append("<").append(line, 4);
+    }
   }
   const auto& countdown = model.state(Control::TEXTO5);
   if (countdown.visible) {

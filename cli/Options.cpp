@@ -343,8 +343,13 @@ std::string usage_text() {
       "hex, with an optional sign before them.\n"
       "\n";
   for (const auto& row : kFlags) {
-    std::string left = "  " + std::string(row.name);
-    if (!row.value.empty()) left += " " + std::string(row.value);
+    // Appended piece by piece: "literal" + std::string(...) trips GCC 12's -Wrestrict at -O3.
+    std::string left = "  ";
+    left += row.name;
+    if (!row.value.empty()) {
+      left += ' ';
+      left += row.value;
+    }
     if (left.size() < 26) {
       left.resize(26, ' ');
     } else {

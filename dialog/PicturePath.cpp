@@ -1,5 +1,9 @@
 #include "dialog/PicturePath.h"
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 #include <string>
 #include <system_error>
 
@@ -46,6 +50,45 @@ std::filesystem::path program_folder() {
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec || exe.empty()) return std::filesystem::current_path(ec);
   return exe.parent_path();
+}
+
+namespace {
+
+// The folder of the binary this code was linked into, or empty when unknown (always on
+// Windows, whose window system finds the bitmaps beside the module itself).
+std::filesystem::path own_object_folder() {
+#ifdef _WIN32
+  return {};
+#else
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&own_object_folder), &info) == 0 || info.dli_fname == nullptr)
+    return {};
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::canonical(info.dli_fname, ec);
+  return ec ? std::filesystem::path{} : file.parent_path();
+#endif
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> image_base_above(std::filesystem::path dir) {
+  constexpr int kLevels = 4;  // <prefix>/lib/<multiarch>/zortana is three below <prefix>
+  std::error_code ec;
+  for (int level = 0; level < kLevels && !dir.empty(); ++level) {
+    for (const std::filesystem::path& holder : {dir / "share" / "zortana", dir}) {
+      if (std::filesystem::is_directory(holder / "Img" / "Zor", ec)) return holder / "Img";
+    }
+    if (dir == dir.parent_path()) break;
+    dir = dir.parent_path();
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path default_image_base() {
+  for (const std::filesystem::path& start : {own_object_folder(), program_folder()}) {
+    if (auto base = image_base_above(start)) return *base;
+  }
+  return program_folder();
 }
 
 }  // namespace zortana::dialog

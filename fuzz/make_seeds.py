@@ -4,22 +4,15 @@ opening and a few commands (three bytes each: kind, argument, refusal mask; see
 EngineFuzzer.cpp)."""
 import pathlib
 import struct
+import sys
 
-FIELDS = {  # name: (offset, length)
-    "POS_X": (0, 2), "POS_Y": (2, 2), "POS_MODE": (4, 2), "TITLE": (6, 50),
-    "LINE_1": (56, 50), "LINE_2": (106, 50), "LINE_3": (156, 50), "LINE_4": (206, 50),
-    "CUSTOM_CAPTION_1": (256, 10), "CUSTOM_CAPTION_2": (266, 10), "CUSTOM_CAPTION_3": (276, 10),
-    "DEFAULT_BUTTON": (286, 2), "BUTTON_SET": (288, 2), "CHECK_CAPTION": (290, 20),
-    "CHECK_INITIAL": (310, 1), "COUNTDOWN_SECONDS": (311, 2), "ICON_INDEX": (313, 2),
-    "TIP_BT1": (315, 50), "TIP_BT2": (365, 50), "TIP_BT3": (415, 50), "TIP_CHECK": (465, 50),
-    "SPARE_TEXT": (515, 50), "SOUND_ON": (565, 2), "SOUND_KIND": (567, 2),
-    "ANSWER_BUTTON": (569, 2), "ANSWER_CHECK": (571, 2), "ANSWER_TIMEOUT": (573, 2),
-}
-INTEGERS = {name for name, (_, length) in FIELDS.items() if length == 2}
+# The record's fields, read from <zortana/record.h>'s table.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "cli"))
+from record_fields import FIELDS, INTEGERS, RECORD_LENGTH  # noqa: E402
 
 
 def record(zeros=False, **values):
-    data = bytearray(575 if zeros else b" " * 575)
+    data = bytearray(RECORD_LENGTH if zeros else b" " * RECORD_LENGTH)
     if not zeros:
         for name in INTEGERS:
             values.setdefault(name, 0)

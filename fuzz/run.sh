@@ -9,7 +9,7 @@ seconds="${1:-600}"
 shift || true
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORTANA_FUZZ=ON -DZORTANA_TESTS=OFF -DZORTANA_BENCH=OFF -DZORTANA_QT=OFF \
-  -DZORTANA_TTY=OFF >/dev/null
+  -DZORTANA_TTY=OFF -DZORTANA_WERROR=ON >/dev/null
 cmake --build build-fuzz --target zortana_fuzz
 mkdir -p build-fuzz/corpus build-fuzz/artifacts
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

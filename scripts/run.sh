@@ -5,7 +5,8 @@
 # Extra arguments are passed on to zortana.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh >/dev/null
+# Only the program (with its Qt plugin and icons): running needs no tests.
+ZORTANA_BUILD_TARGETS=zortana bash scripts/build.sh >/dev/null
 sample=(
   --title "zortana"
   --line1 "¿Guardar los cambios del documento?"

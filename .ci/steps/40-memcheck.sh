@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build-stress
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORTANA_TESTS=OFF -DZORTANA_SANITIZE=OFF \
-  -DZORTANA_BENCH=OFF >/dev/null
+  -DZORTANA_BENCH=OFF -DZORTANA_WERROR=ON >/dev/null
 cmake --build "$build" --target zortana >/dev/null
 zortana="$build/cli/zortana"
 work="$(mktemp -d)"

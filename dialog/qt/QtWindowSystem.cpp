@@ -28,7 +28,7 @@ class QtWindowSystem final : public WindowSystem {
  public:
   explicit QtWindowSystem(const WindowOptions& options)
       : options_(options),
-        base_(options.image_base.empty() ? program_folder()
+        base_(options.image_base.empty() ? default_image_base()
                                          : std::filesystem::path(options.image_base)) {}
   ~QtWindowSystem() override {
     window_.reset();

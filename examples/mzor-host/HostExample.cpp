@@ -11,46 +11,21 @@
 
 #include <dlfcn.h>
 
-#include <array>
 #include <cstdio>
-#include <cstring>
 
 #include "zortana/mzor.h"
+#include "zortana/record.h"
 
 namespace {
 
-// Offsets of the few record fields this host uses; integers are little-endian.
-constexpr std::size_t kTitle = 6, kLine1 = 56, kLine2 = 106, kTextLength = 50;
-constexpr std::size_t kDefaultButton = 286, kButtonSet = 288, kCheckInitial = 310;
-constexpr std::size_t kCountdown = 311, kIconIndex = 313;
-constexpr std::size_t kAnswerButton = 569, kAnswerCheck = 571, kAnswerTimeout = 573;
-
-using Record = std::array<unsigned char, mzor::kRecordLength>;
-
-void put_text(Record& r, std::size_t at, const char* text) {
-  const std::size_t n = std::strlen(text);
-  for (std::size_t i = 0; i < kTextLength; ++i)
-    r[at + i] = i < n ? static_cast<unsigned char>(text[i]) : ' ';
-}
-void put_int(Record& r, std::size_t at, int value) {
-  r[at] = static_cast<unsigned char>(value & 0xFF);
-  r[at + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
-}
-int get_int(const Record& r, std::size_t at) {
-  return static_cast<std::int16_t>(r[at] | (r[at + 1] << 8));
-}
-
-// A blank record: texts spaces, integers 0, the check digit "0".
-Record blank() {
-  Record r{};
-  r.fill(' ');
-  for (std::size_t at : {std::size_t{0}, std::size_t{2}, std::size_t{4}, kDefaultButton, kButtonSet,
-                         kCountdown, kIconIndex, std::size_t{565}, std::size_t{567}, kAnswerButton,
-                         kAnswerCheck, kAnswerTimeout}) {
-    put_int(r, at, 0);
+// Fills one field and says which when it does not fit (a host's own texts always should).
+bool put(zortana::Record& record, zortana_field field, const char* text) {
+  const int result = record.set_text(field, text);
+  if (result != ZORTANA_RECORD_OK) {
+    std::fprintf(stderr, "%s: %s\n", zortana_field_layout_of(field)->name,
+                 zortana_record_error_text(result));
   }
-  r[kCheckInitial] = '0';
-  return r;
+  return result == ZORTANA_RECORD_OK;
 }
 
 }  // namespace
@@ -68,16 +43,18 @@ int main(int argc, char** argv) {
   auto by_name = reinterpret_cast<mzor::CfDllGetClassObjectByNameFn>(
       dlsym(module, "CfDllGetClassObjectByName"));
 
-  Record record = blank();
-  put_text(record, kTitle, "Zortana");
-  put_text(record, kLine1, "The file has changed.");
-  put_text(record, kLine2, "Save it before closing?");
-  put_int(record, kButtonSet, 3);  // Si, No, Cancelar
-  put_int(record, kDefaultButton, 2);
-  put_int(record, kCountdown, 30);
-  put_int(record, kIconIndex, 5);
+  zortana::Record record;  // blank
+  if (!put(record, ZORTANA_FIELD_TITLE, "Zortana") ||
+      !put(record, ZORTANA_FIELD_LINE_1, "El archivo ha cambiado.") ||
+      !put(record, ZORTANA_FIELD_LINE_2, "¿Guardarlo antes de cerrar?")) {
+    return 1;
+  }
+  record.set_int(ZORTANA_FIELD_BUTTON_SET, 3);  // Sí, No, Cancelar
+  record.set_int(ZORTANA_FIELD_DEFAULT_BUTTON, 2);
+  record.set_int(ZORTANA_FIELD_COUNTDOWN_SECONDS, 30);
+  record.set_int(ZORTANA_FIELD_ICON_INDEX, 5);
   // Share the record before the first DoModal; without it DoModal answers false.
-  if (ZorrtShareRecord(mzor::kRecordName, record.data(), record.size()) != 0) {
+  if (ZorrtShareRecord(ZORTANA_RECORD_NAME, record.data(), record.size()) != 0) {
     std::fprintf(stderr, "the record could not be shared\n");
     return 1;
   }
@@ -100,9 +77,10 @@ int main(int argc, char** argv) {
   form->DoModal(&answered);
   form->Release();
   std::printf("answered=%s button=%d check=%d timeout=%d\n", answered ? "yes" : "no",
-              get_int(record, kAnswerButton), get_int(record, kAnswerCheck),
-              get_int(record, kAnswerTimeout));
-  ZorrtWithdrawRecord(mzor::kRecordName);
+              static_cast<int>(record.integer(ZORTANA_FIELD_ANSWER_BUTTON)),
+              static_cast<int>(record.integer(ZORTANA_FIELD_ANSWER_CHECK)),
+              static_cast<int>(record.integer(ZORTANA_FIELD_ANSWER_TIMEOUT)));
+  ZorrtWithdrawRecord(ZORTANA_RECORD_NAME);
   dlclose(module);
   return 0;
 }

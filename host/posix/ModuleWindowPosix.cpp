@@ -44,13 +44,6 @@ bool in_build_tree(const fs::path& folder) {
   return !folder.empty() && fs::equivalent(folder, ZORTANA_BUILD_ZORRT_DIR, ec);
 }
 
-// Relative pictures ("..\Img\Zor\Stop.bmp") resolve as for the programs: against the
-// build tree's program folder, or <prefix>/bin beside the installed library.
-std::string image_base(const fs::path& folder) {
-  if (in_build_tree(folder)) return folder.string();
-  return (folder / ZORTANA_LIBDIR_TO_BINDIR).lexically_normal().string();
-}
-
 // Forwards to a window system that outlives it (the kept Qt one).
 class BorrowedWindow final : public dialog::WindowSystem {
  public:
@@ -85,8 +78,9 @@ QtKept& qt_kept() {
                                                      : folder / "zortana" / kQtPluginFile;
     try {
       k.entries = dialog::load_qt_plugin({&candidate, 1}, "beside zorrt");
+      // No image base: the window finds the icons from the plugin's own folder, in the
+      // build tree (build/Img/Zor) and in any prefix (share/zortana/Img/Zor).
       dialog::WindowOptions options;
-      options.image_base = image_base(folder);
       k.window = k.entries.make(&options);
       if (k.window == nullptr) k.failure = "the Qt window system cannot start";
     } catch (const std::exception& e) {

@@ -19,13 +19,10 @@ first_display=${ZORTANA_WINE_DISPLAY_FIRST:-93}
 screenshot=0
 [ "${1:-}" = "--screenshot" ] && screenshot=1
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-# 32-bit Wine needs the i386 architecture; added once, on the first run of a machine.
+# The tests install nothing: 32-bit Wine comes with `bash scripts/setup.sh test`.
 if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
-  dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends wine32:i386
+  echo "50-windows.sh: 32-bit Wine (wine32:i386) is missing; run: bash scripts/setup.sh test" >&2
+  exit 1
 fi
 
 export WINEDEBUG=-all
@@ -253,8 +250,9 @@ ROWS
   fi
 
   # zortana.exe: the CLI suite's groups that need no POSIX terminal or signal, then the
-  # native window answered by xdotool and stopped by Ctrl+C at its console. A dialog kept open in the background keeps Wine's
-  # desktop process up between the runs (each run would otherwise wait for a new one).
+  # native window answered by xdotool and stopped by Ctrl+C at its console. A dialog kept
+  # open in the background keeps Wine's desktop process up between the runs (each run
+  # would otherwise wait for a new one).
   wine zortana.exe --backend win32 --title zortana-keep-desktop --no-sound </dev/null \
     >/dev/null 2>&1 &
   keep_pid=$!

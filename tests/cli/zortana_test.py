@@ -21,17 +21,9 @@ import time
 ZORTANA = []  # the command that runs zortana: the program, after its wrapper if any
 WINDOWS = False  # whether it is zortana.exe
 
-RECORD_LENGTH = 575
-# Offsets and lengths of the fields the tests look at.
-FIELDS = {
-    "POS_X": (0, 2), "POS_Y": (2, 2), "POS_MODE": (4, 2), "TITLE": (6, 50),
-    "LINE_1": (56, 50), "CUSTOM_CAPTION_1": (256, 10), "CUSTOM_CAPTION_2": (266, 10),
-    "CUSTOM_CAPTION_3": (276, 10), "DEFAULT_BUTTON": (286, 2), "BUTTON_SET": (288, 2),
-    "CHECK_CAPTION": (290, 20), "CHECK_INITIAL": (310, 1), "COUNTDOWN_SECONDS": (311, 2),
-    "ICON_INDEX": (313, 2), "SPARE_TEXT": (515, 50), "SOUND_ON": (565, 2),
-    "SOUND_KIND": (567, 2), "ANSWER_BUTTON": (569, 2), "ANSWER_CHECK": (571, 2),
-    "ANSWER_TIMEOUT": (573, 2),
-}
+# Offsets and lengths of the record's fields, from <zortana/record.h>.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from record_fields import FIELDS, INTEGERS, RECORD_LENGTH  # noqa: E402
 SKIP = 77  # CTest's SKIP_RETURN_CODE: the group cannot run here
 STATUS = {"press1": 1, "press2": 2, "press3": 3, "timeout": 4, "closed": 5, "open": 6,
           "usage": 64, "bad_record": 65, "no_input": 66, "unavailable": 69,
@@ -74,11 +66,9 @@ def check(condition, what):
 
 def blank_record():
     rec = bytearray(b" " * RECORD_LENGTH)
-    for name in ("POS_X", "POS_Y", "POS_MODE", "DEFAULT_BUTTON", "BUTTON_SET",
-                 "COUNTDOWN_SECONDS", "ICON_INDEX", "SOUND_ON", "SOUND_KIND",
-                 "ANSWER_BUTTON", "ANSWER_CHECK", "ANSWER_TIMEOUT"):
+    for name in INTEGERS:
         put_int(rec, name, 0)
-    rec[310] = ord("0")
+    rec[FIELDS["CHECK_INITIAL"][0]] = ord("0")
     return rec
 
 
@@ -250,7 +240,9 @@ def group_placement():
                   if t["op"] in ("StartPosition", "FormLeft", "FormTop")]
         check(placed == ops, f"{label}: ops {placed}")
         # Nothing else of the record changes but the answer fields.
-        changed = [i for i in range(569) if run.record[i] != rec[i] and not 0 <= i < 6]
+        placement_end = FIELDS["POS_MODE"][0] + FIELDS["POS_MODE"][1]
+        answer_start = FIELDS["ANSWER_BUTTON"][0]
+        changed = [i for i in range(placement_end, answer_start) if run.record[i] != rec[i]]
         check(not changed, f"{label}: other bytes changed at {changed}")
     # The friendly flags give the same values.
     run = Run(["--at", "0,-5", "--events", "click:1"])
@@ -450,8 +442,10 @@ def group_bad_inputs():
         (["--refuse", "BT1.Paint"], rec, "usage", ["Paint", "Caption"]),
         (["--backend", "gtk"], rec, "usage", ["gtk", "headless"]),
         (["--title"], rec, "usage", ["--title", "TEXT"]),
-        (["--events", "click:1"], rec[:574], "bad_record", ["574", "575"]),
-        (["--events", "click:1"], rec + b"x", "bad_record", ["576", "575"]),
+        (["--events", "click:1"], rec[:-1], "bad_record",
+         [str(RECORD_LENGTH - 1), str(RECORD_LENGTH)]),
+        (["--events", "click:1"], rec + b"x", "bad_record",
+         [str(RECORD_LENGTH + 1), str(RECORD_LENGTH)]),
         (["--events", "click:1"], b"", "bad_record", ["0 bytes"]),
     ]
     for args, record, status, words in cases:

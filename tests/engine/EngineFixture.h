@@ -78,7 +78,8 @@ class EngineTest : public ::testing::Test {
     std::string s =
         std::string(dialog::control_name(op.control)) + "." + std::string(dialog::info(op.op).name);
     if (const auto* t = std::get_if<dialog::TextArgument>(&op.arg)) s += "=" + t->bytes;
-    if (const auto* i = std::get_if<std::int32_t>(&op.arg)) s += "=" + std::to_string(*i);
+    if (const auto* i = std::get_if<std::int32_t>(&op.arg))
+      s.append("=").append(std::to_string(*i));
     if (op.result) s += "->" + std::to_string(*op.result);
     if (op.refused) s += " refused";
     return s;

@@ -188,7 +188,8 @@ TEST_F(ModuleEdges, FourThreadsShareAndWithdrawWithoutLosingAName) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t, &faults] {
       for (int i = 0; i < kNames; ++i) {
-        const std::string name = "T" + std::to_string(t) + "_" + std::to_string(i);
+        const std::string name =
+            std::string("T").append(std::to_string(t)).append("_").append(std::to_string(i));
         if (ZorrtShareRecord(name.c_str(), &storage[std::size_t(t)][std::size_t(i)], 1) != 0)
           ++faults;
         // Visible at once to every thread: other storage cannot take it.
@@ -202,7 +203,8 @@ TEST_F(ModuleEdges, FourThreadsShareAndWithdrawWithoutLosingAName) {
   int lost = 0, kept_withdrawn = 0;
   for (int t = 0; t < kThreads; ++t) {
     for (int i = 0; i < kNames; ++i) {
-      const std::string name = "T" + std::to_string(t) + "_" + std::to_string(i);
+      const std::string name =
+          std::string("T").append(std::to_string(t)).append("_").append(std::to_string(i));
       const bool shared = ZorrtShareRecord(name.c_str(), other.data(), 1) == -2;
       if (i % 2 == 0 && !shared) ++lost;
       if (i % 2 == 1 && shared) ++kept_withdrawn;

@@ -256,7 +256,8 @@ Seen seen(const dialog::OperationRecord& op) {
       op.result, op.refused,
       op.op == Operation::CheckValueGet || op.op == Operation::CheckValueSet};
   if (const auto* t = std::get_if<dialog::TextArgument>(&op.arg)) s.what += "=" + t->bytes;
-  if (const auto* i = std::get_if<std::int32_t>(&op.arg)) s.what += "=" + std::to_string(*i);
+  if (const auto* i = std::get_if<std::int32_t>(&op.arg))
+    s.what.append("=").append(std::to_string(*i));
   return s;
 }
 

@@ -80,7 +80,7 @@ class DialogRun {
     // The shell that writes the pid becomes the program, so signals reach the program.
     std::string command = "sh -c 'echo $$ > \"$0\"; exec \"$@\"' " + d + "/pid";
     for (const auto& a : program.argv) {
-      command += " " + quoted(a == kAnswerFile ? (dir_ / "answer").string() : a);
+      command.append(" ").append(quoted(a == kAnswerFile ? (dir_ / "answer").string() : a));
     }
     std::ofstream(dir_ / "run.sh") << "export LC_ALL=C.UTF-8\n"
                                    << "stty -g > " << d << "/before\n"

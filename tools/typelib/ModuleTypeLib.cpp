@@ -2,6 +2,7 @@
 // F-ZOR, its dispatch interface _MethodSetF-ZOR and its source interface _EventSetF-ZOR.
 
 #include "tools/typelib/TypeLibSteps.h"
+#include "zortana/version.h"
 
 namespace zortana::tools {
 namespace {
@@ -50,7 +51,7 @@ void add_methods(ICreateTypeInfo* info) {
 void write_module_typelib(SYSKIND kind, const wchar_t* path) {
   ICreateTypeLib2* lib = nullptr;
   check(CreateTypeLib2(kind, const_cast<LPOLESTR>(path), &lib), "CreateTypeLib2");
-  name_library(lib, L"M-ZOR", mzor::kLibId, 2026, 4);
+  name_library(lib, L"M-ZOR", mzor::kLibId, ZORTANA_VERSION_MAJOR, ZORTANA_VERSION_MINOR);
 
   ITypeInfo* dispatch = idispatch_of_stdole();
   constexpr WORD kHidden = TYPEFLAG_FHIDDEN | TYPEFLAG_FDISPATCHABLE;

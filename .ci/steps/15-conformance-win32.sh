@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The conformance suite's Win32 surface, once the Windows suite (scripts/tests.d) has cross
+# built zortana.exe: CTest runs before that build and so skips this surface.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+status=0
+python3 tests/conformance/conformance.py build/cli/zortana win32 || status=$?
+if [ "$status" -eq 77 ]; then
+  echo "conformance win32: skipped (see the line above)"
+  exit 0
+fi
+exit "$status"

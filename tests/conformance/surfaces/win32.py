@@ -1,0 +1,165 @@
+"""The Win32 window under Wine and Xvfb, answered with real X input (xdotool through XTEST,
+which Wine turns into the same input SendInput makes), through the cross-built
+zortana.exe (ZORTANA_WIN32_EXE, default build-win64/bin/zortana.exe beside the source).
+
+zortana.exe that takes the command line of zortana (--record, --trace, --json) is
+compared in full. The earlier zortana.exe takes only a record file and has no trace:
+then only the record and the answer are compared, and the surface's line says so.
+"""
+
+import concurrent.futures
+import os
+import shutil
+import subprocess
+
+from surfaces import geometry
+from surfaces.xdisplay import XServers, end_process, find_window
+
+WINDOW_WAIT = 60  # Wine starts more slowly than a native program
+END_WAIT = 6      # after the input; see surfaces/qt.py
+CLIENT = (363, 152)  # the form's client area; Wine draws the frame around it
+# zortana.exe RECORD-FILE: 0 answered (a button or the countdown), 1 closed.
+OLD_ANSWERED, OLD_CLOSED = 0, 1
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+class Win32:
+    name = "win32"
+
+    def __init__(self, zortana, work, displays=(99, 89)):
+        here = os.path.dirname(os.path.abspath(__file__))
+        source = os.path.normpath(os.path.join(here, "..", "..", ".."))
+        self.exe = os.environ.get("ZORTANA_WIN32_EXE",
+                                  os.path.join(source, "build-win64", "bin", "zortana.exe"))
+        # "..\Img\Zor\" from the Linux program's folder reaches the built bitmaps.
+        self.cwd = os.path.dirname(zortana)
+        self.work = work
+        self.servers = XServers(list(displays), work)
+        self.full = False
+        self.envs = []
+
+    @property
+    def lanes(self):
+        return len(self.servers.displays) or len(self.servers.numbers)
+
+    @property
+    def note(self):
+        return "" if self.full else " (record and answer only: zortana.exe has no --trace yet)"
+
+    def unavailable(self):
+        for tool in ("wine", "wineserver", "Xvfb", "xdotool"):
+            if shutil.which(tool) is None:
+                return f"{tool} is not installed"
+        if not os.path.exists(self.exe):
+            return f"no cross-built zortana.exe at {self.exe} (scripts/tests.d/50-windows.sh builds it)"
+        return None
+
+    def start(self):
+        self.servers.start()
+        # A Wine prefix, and so a wineserver, per lane: one wineserver keeps one foreground
+        # window and one keyboard focus for all its displays, which would mix the lanes.
+        base = dict(os.environ, WINEDEBUG="-all",
+                    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+        self.envs = [dict(base, WINEPREFIX=os.path.join(self.work, f"wineprefix-{lane}"),
+                          DISPLAY=display) for lane, display in enumerate(self.servers.displays)]
+        with concurrent.futures.ThreadPoolExecutor(len(self.envs)) as pool:
+            list(pool.map(self._new_prefix, self.envs))
+        probe = subprocess.run(["wine", self.exe, "--help"], env=self.envs[0],
+                               capture_output=True, text=True, timeout=120,
+                               stdin=subprocess.DEVNULL)
+        self.full = probe.returncode == 0 and "--trace" in probe.stdout
+
+    def _new_prefix(self, env):
+        quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+                 "stderr": subprocess.DEVNULL}
+        # The wineserver stays between runs (30 s after its last program, so it ends on its
+        # own even when the suite is killed), so each run starts only its program.
+        subprocess.run(["wineserver", "-p30"], env=env, timeout=60, **quiet)
+        subprocess.run(["wineboot", "-i"], env=env, timeout=300, **quiet)
+        # Without a window manager Wine draws the title bars itself.
+        subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
+                        "/t", "REG_SZ", "/d", "N", "/f"], env=env, timeout=120, **quiet)
+        fonts = "/usr/share/wine/fonts"
+        target = os.path.join(env["WINEPREFIX"], "drive_c", "windows", "Fonts")
+        if os.path.isdir(fonts) and os.path.isdir(target):
+            for name in os.listdir(fonts):
+                if name.endswith(".ttf"):
+                    shutil.copy(os.path.join(fonts, name), target)
+
+    def stop(self):
+        for env in self.envs:
+            subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=60)
+        self.servers.stop()
+
+    def run(self, lane, record, run, record_path, trace_path):
+        env = self.envs[lane]
+        folder = os.path.dirname(record_path)
+        out = open(os.path.join(folder, "out"), "w+")
+        err = open(os.path.join(folder, "err"), "w+")
+        if self.full:
+            command = ["wine", self.exe, "--no-sound", "--record", windows_path(record_path),
+                       "--trace", windows_path(trace_path), "--json"]
+        else:
+            command = ["wine", self.exe, windows_path(record_path)]
+        dialog = subprocess.Popen(command, env=env, cwd=self.cwd, stdout=out, stderr=err,
+                                  stdin=subprocess.DEVNULL)
+        problem = ""
+        try:
+            if run.kind != "countdown":
+                wid = find_window(env, record.title, WINDOW_WAIT)
+                if not wid:
+                    problem = "no window appeared"
+                else:
+                    self._input(env, wid, run)
+        finally:
+            limit = END_WAIT + (record.countdown + WINDOW_WAIT if run.kind == "countdown" else 0)
+            if not end_process(dialog, limit):
+                problem += f" did not end within {limit} s"
+        out.seek(0)
+        err.seek(0)
+        printed, complaint = out.read(), err.read()
+        out.close()
+        err.close()
+        status = dialog.returncode
+        if not self.full:
+            status = self._status_of_record(status, record_path)
+        return status, printed if self.full else "", (problem + " " + complaint).strip()
+
+    def _status_of_record(self, status, record_path):
+        """zortana's exit status for what the earlier zortana.exe answered: the button or
+        4 for the countdown from the record, 5 closed."""
+        if status == OLD_CLOSED:
+            return 5
+        if status != OLD_ANSWERED:
+            return status
+        with open(record_path, "rb") as f:
+            data = f.read()
+        timeout = int.from_bytes(data[573:575], "little")
+        button = int.from_bytes(data[569:571], "little", signed=True)
+        return 4 if timeout else button
+
+    def _xdotool(self, env, *args):
+        subprocess.run(["xdotool", *args], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=WINDOW_WAIT)
+
+    def _input(self, env, wid, run):
+        self._xdotool(env, "windowfocus", "--sync", wid)
+        if run.kind == "pointer":
+            shape = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env,
+                                   capture_output=True, text=True, timeout=WINDOW_WAIT).stdout
+            size = dict(line.split("=", 1) for line in shape.split() if "=" in line)
+            border = (int(size.get("WIDTH", CLIENT[0])) - CLIENT[0]) // 2
+            top = int(size.get("HEIGHT", CLIENT[1])) - border - CLIENT[1]
+            x, y = geometry.centre(run.button)
+            self._xdotool(env, "mousemove", "--window", wid, str(border + x), str(top + y),
+                          "click", "1")
+        elif run.kind == "key":
+            self._xdotool(env, "key", ("alt+" if run.alt else "") + run.letter)
+        elif run.kind == "check":
+            self._xdotool(env, "key", *(["Tab"] * run.tabs), "space", "Return")
+        elif run.kind == "escape":
+            self._xdotool(env, "key", "Escape")
