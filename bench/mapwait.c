@@ -38,7 +38,8 @@ static long window_pid(Display* dpy, Window w) {
   long pid = 0;
   const Atom net_wm_pid = XInternAtom(dpy, "_NET_WM_PID", False);
   if (XGetWindowProperty(dpy, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) == Success && data != NULL) {
+                         &after, &data) == Success &&
+      data != NULL) {
     if (count == 1 && format == 32) pid = (long)*(unsigned long*)data;
     XFree(data);
   }
@@ -58,15 +59,26 @@ static int is_top_level_map(Display* dpy, const XEvent* ev, pid_t child) {
 int main(int argc, char** argv) {
   int wait_end = 0, settle = 300, i = 1;
   for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
-    if (strcmp(argv[i], "-e") == 0) wait_end = 1;
-    else if (strcmp(argv[i], "-s") == 0 && i + 1 < argc) settle = atoi(argv[++i]);
-    else { fprintf(stderr, "mapwait: unknown option %s\n", argv[i]); return 2; }
+    if (strcmp(argv[i], "-e") == 0)
+      wait_end = 1;
+    else if (strcmp(argv[i], "-s") == 0 && i + 1 < argc)
+      settle = atoi(argv[++i]);
+    else {
+      fprintf(stderr, "mapwait: unknown option %s\n", argv[i]);
+      return 2;
+    }
   }
-  if (i + 1 >= argc) { fprintf(stderr, "usage: mapwait [-e] [-s MS] -- COMMAND [ARG...]\n"); return 2; }
+  if (i + 1 >= argc) {
+    fprintf(stderr, "usage: mapwait [-e] [-s MS] -- COMMAND [ARG...]\n");
+    return 2;
+  }
   char** command = argv + i + 1;
 
   Display* dpy = XOpenDisplay(NULL);
-  if (dpy == NULL) { fprintf(stderr, "mapwait: cannot open display\n"); return 2; }
+  if (dpy == NULL) {
+    fprintf(stderr, "mapwait: cannot open display\n");
+    return 2;
+  }
   XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
   XSync(dpy, False);
 

@@ -3,7 +3,8 @@
 #include <array>
 
 #include "dialog/FormDesign.h"
-#include "record/Cp1252.h"
+#include "dialog/TabOrder.h"
+#include "dialog/VisibleText.h"
 
 namespace zortana::cli {
 namespace {
@@ -12,16 +13,9 @@ using dialog::Control;
 
 constexpr std::size_t kInner = 52;  // room for a 50-character line and a margin
 
-// Windows-1252 bytes shown one column each: control characters become '?'.
+// Windows-1252 bytes shown one column each, control characters as the windows draw them.
 std::string shown(const std::string& cp1252) {
-  std::string printable;
-  for (char ch : cp1252) {
-    const auto c = static_cast<unsigned char>(ch);
-    const bool control =
-        c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
-    printable.push_back(control ? '?' : ch);
-  }
-  return record::cp1252_to_utf8(printable);
+  return dialog::visible_utf8(cp1252);
 }
 
 // A row of the frame: text (Windows-1252 bytes, one column each) padded to the width.
@@ -42,7 +36,7 @@ std::string buttons_row(const dialog::DialogModel& model) {
     const auto& s = model.state(b);
     if (!s.visible) continue;
     if (!line.empty()) line += "  ";
-    const bool focused = model.focus() == b;
+    const bool focused = dialog::initial_focus(model) == b;
     line += (focused ? ">" : "[") + s.caption + (focused ? "<" : "]");
   }
   return line;
@@ -53,7 +47,7 @@ std::string bottom_row(const dialog::DialogModel& model) {
   const auto& check = model.state(Control::CHECK1);
   if (check.visible) {
     line = std::string(check.check != 0 ? "[x] " : "[ ] ") + check.caption;
-    if (model.focus() == Control::CHECK1) {
+    if (dialog::initial_focus(model) == Control::CHECK1) {
       // Appended, not ">" + std::string: that trips GCC 12's -Wrestrict at -O3.
       line = std::string(">").append(line, 1, 2).append("<").append(line, 4);
     }
@@ -71,7 +65,8 @@ std::string bottom_row(const dialog::DialogModel& model) {
 std::string status_line(const dialog::DialogModel& model) {
   const auto& image = model.state(Control::IMAGEN1);
   std::string line = "  picture " + (image.picture.empty() ? std::string("(none)") : image.picture);
-  const auto focus = model.focus();
+  // Where a window shows the focus, which is the first tab stop when the opening set none.
+  const auto focus = dialog::initial_focus(model);
   line += "  focus " + (focus ? std::string(dialog::control_name(*focus)) : std::string("none"));
   line += model.state(Control::TIMER).timer_enabled ? "  timer on" : "  timer off";
   if (model.state(Control::TEXTO5).fore == dialog::kRed) line += "  countdown red";
