@@ -25,6 +25,8 @@ WINDOWS = False  # whether it is zortana.exe
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from record_fields import FIELDS, INTEGERS, RECORD_LENGTH  # noqa: E402
 SKIP = 77  # CTest's SKIP_RETURN_CODE: the group cannot run here
+# What Wine's launcher prints when it could not start the program at all.
+WINE_LAUNCH_FAILED = b"Application could not be started"
 STATUS = {"press1": 1, "press2": 2, "press3": 3, "timeout": 4, "closed": 5, "open": 6,
           "usage": 64, "bad_record": 65, "no_input": 66, "unavailable": 69,
           "cannot_write": 73}
@@ -103,6 +105,10 @@ class Run:
             full += ["--out", self.record_path]
         full += ["--trace", self.trace_path, "--json"] + list(args)
         proc = subprocess.run(full, capture_output=True, env=env, timeout=60)
+        if WINDOWS and WINE_LAUNCH_FAILED in proc.stderr:
+            # Wine's launcher, now and then, fails before zortana.exe starts: once more.
+            print("note: Wine could not start zortana.exe; run again:", proc.stderr[:200])
+            proc = subprocess.run(full, capture_output=True, env=env, timeout=60)
         self.code = proc.returncode
         self.stdout = proc.stdout.decode("utf-8")
         self.stderr = proc.stderr.decode("utf-8")
