@@ -550,6 +550,15 @@ def group_show():
     check("countdown red" in picture[9] and "Warning.bmp" not in picture[9], f"status {picture[9]}")
     widths = {len(line) for line in picture[:9]}
     check(widths == {56}, f"show: every frame row 56 wide {widths}")
+    # Control characters and the focus as the windows show them: the stand-in of ESC,
+    # and with no default button the focus on the first one.
+    run = Run(["--title", "A\x1bB", "--buttons", "okcancel", "--default", "0", "--show",
+               "--events", "click:1"])
+    picture = run.stdout.splitlines()
+    check(picture[0].startswith("+- A\u241bB -") and len(picture[0]) == 56, f"show: {picture[0]}")
+    status = next(line for line in picture if line.startswith("  picture "))
+    check("| >&Aceptar<  [Cance&lar]" in picture[6] and "focus BT1" in status,
+          f"show focus: {picture[6]} / {status}")
 
 
 # What each backend says when it is built but cannot start here: the probe below gets this
