@@ -12,6 +12,7 @@
 
 #include "host/FormSession.h"
 #include "host/win32/DispatchError.h"
+#include "host/win32/DispatchObject.h"
 #include "host/win32/TypeInfo.h"
 
 // COM objects end through Release, never by a delete through an interface pointer;
@@ -40,59 +41,15 @@ VARIANT boolean(bool value) {
 
 // The form object. Besides its dispatch interface it tells its class (IProvideClassInfo:
 // F-ZOR, the name script clients' TypeName shows) and that it reports errors.
-class Form final : public IDispatch, public IProvideClassInfo, public ISupportErrorInfo {
+class Form final : public DispatchObject {
  public:
   explicit Form(ModuleObject& module)
-      : module_(module),
-        session_(module.instance(), module.entry()),
-        info_(type_info_of(module.instance(), kIidMethodSet)) {
+      : DispatchObject(kIidMethodSet, type_info_of(module.instance(), kIidMethodSet)),
+        module_(module),
+        session_(module.instance(), module.entry()) {
     module_.object_made();
   }
-  Form(const Form&) = delete;
-  Form& operator=(const Form&) = delete;
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kIidMethodSet) {
-      *out = static_cast<IDispatch*>(this);
-    } else if (iid == IID_IProvideClassInfo) {
-      *out = static_cast<IProvideClassInfo*>(this);
-    } else if (iid == IID_ISupportErrorInfo) {
-      *out = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = info_ != nullptr ? 1 : 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** out) override {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    if (index != 0 || info_ == nullptr) return DISP_E_BADINDEX;
-    info_->AddRef();
-    *out = info_;
-    return S_OK;
-  }
-  // Names are looked up in the type information, as its DISPIDs are the only truth.
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID,
-                                          DISPID* ids) override {
-    if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    if (info_ == nullptr) return E_UNEXPECTED;
-    return DispGetIDsOfNames(info_, names, count, ids);
-  }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
                                    VARIANT* result, EXCEPINFO* error, UINT* arg_error) override;
 
@@ -101,23 +58,15 @@ class Form final : public IDispatch, public IProvideClassInfo, public ISupportEr
     *out = type_info_of(module_.instance(), kClsidForm);
     return *out != nullptr ? S_OK : E_UNEXPECTED;
   }
-  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
-    return iid == IID_IDispatch || iid == kIidMethodSet ? S_OK : S_FALSE;
-  }
 
  private:
-  ~Form() {
-    if (info_ != nullptr) info_->Release();
-    module_.object_gone();
-  }
+  ~Form() override { module_.object_gone(); }
   HRESULT put_enabled(const DISPPARAMS& params, UINT* arg_error);
   // A modal run; a run refused for want of the exchange record is an exception.
   HRESULT modal(bool* answered, EXCEPINFO* error);
 
   ModuleObject& module_;
   FormSession session_;
-  ITypeInfo* info_;
-  std::atomic<ULONG> refs_{1};
 };
 
 HRESULT Form::modal(bool* answered, EXCEPINFO* error) {

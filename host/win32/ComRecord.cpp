@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/win32/DispatchError.h"
+#include "host/win32/DispatchObject.h"
 #include "host/win32/RecordMembers.h"
 #include "host/win32/RecordText.h"
 #include "host/win32/TypeInfo.h"
@@ -75,54 +76,10 @@ void close_view() {
   if (--g_views == 0) RecordRegistry::instance().withdraw(record::kRecordName);
 }
 
-class Record final : public IDispatch, public IProvideClassInfo, public ISupportErrorInfo {
+class Record final : public DispatchObject {
  public:
-  Record() : info_(type_info_of(own_module(), kIidRecord)) { ++g_objects; }
-  Record(const Record&) = delete;
-  Record& operator=(const Record&) = delete;
+  Record() : DispatchObject(kIidRecord, type_info_of(own_module(), kIidRecord)) { ++g_objects; }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kIidRecord) {
-      *out = static_cast<IDispatch*>(this);
-    } else if (iid == IID_IProvideClassInfo) {
-      *out = static_cast<IProvideClassInfo*>(this);
-    } else if (iid == IID_ISupportErrorInfo) {
-      *out = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = info_ != nullptr ? 1 : 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** out) override {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    if (index != 0 || info_ == nullptr) return DISP_E_BADINDEX;
-    info_->AddRef();
-    *out = info_;
-    return S_OK;
-  }
-  // Names are looked up in the type information (case-insensitively, as scripts expect).
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID,
-                                          DISPID* ids) override {
-    if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    if (info_ == nullptr) return E_UNEXPECTED;
-    return DispGetIDsOfNames(info_, names, count, ids);
-  }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
                                    VARIANT* result, EXCEPINFO* error, UINT* arg_error) override;
 
@@ -131,13 +88,9 @@ class Record final : public IDispatch, public IProvideClassInfo, public ISupport
     *out = type_info_of(own_module(), kClsidRecord);
     return *out != nullptr ? S_OK : E_UNEXPECTED;
   }
-  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
-    return iid == IID_IDispatch || iid == kIidRecord ? S_OK : S_FALSE;
-  }
 
  private:
-  ~Record() {
-    if (info_ != nullptr) info_->Release();
+  ~Record() override {
     close_view();
     --g_objects;
   }
@@ -149,9 +102,6 @@ class Record final : public IDispatch, public IProvideClassInfo, public ISupport
   HRESULT refuse(const std::wstring& why, EXCEPINFO* error) {
     return dispatch_exception(error, kSource, why, E_INVALIDARG, kIidRecord);
   }
-
-  ITypeInfo* info_;
-  std::atomic<ULONG> refs_{1};
 };
 
 HRESULT Record::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
