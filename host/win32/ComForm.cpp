@@ -5,7 +5,6 @@
 #include <ocidl.h>
 #include <oleauto.h>
 
-#include <atomic>
 #include <bit>
 #include <new>
 #include <string>
@@ -13,6 +12,7 @@
 #include "host/FormSession.h"
 #include "host/win32/DispatchError.h"
 #include "host/win32/DispatchObject.h"
+#include "host/win32/FactoryObject.h"
 #include "host/win32/TypeInfo.h"
 
 // COM objects end through Release, never by a delete through an interface pointer;
@@ -127,26 +127,10 @@ HRESULT Form::put_enabled(const DISPPARAMS& p, UINT* arg_error) {
   return S_OK;
 }
 
-class Factory final : public IClassFactory {
+class Factory final : public FactoryObject {
  public:
   explicit Factory(ModuleObject& module) : module_(module) { module_.object_made(); }
-  Factory(const Factory&) = delete;
-  Factory& operator=(const Factory&) = delete;
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
-    AddRef();
-    *out = static_cast<IClassFactory*>(this);
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
@@ -163,9 +147,8 @@ class Factory final : public IClassFactory {
   }
 
  private:
-  ~Factory() { module_.object_gone(); }
+  ~Factory() override { module_.object_gone(); }
   ModuleObject& module_;
-  std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace

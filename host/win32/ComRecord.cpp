@@ -15,6 +15,7 @@
 
 #include "host/win32/DispatchError.h"
 #include "host/win32/DispatchObject.h"
+#include "host/win32/FactoryObject.h"
 #include "host/win32/RecordMembers.h"
 #include "host/win32/RecordText.h"
 #include "host/win32/TypeInfo.h"
@@ -242,26 +243,10 @@ HRESULT Record::put_bytes(const VARIANT& value, EXCEPINFO* error) {
   return S_OK;
 }
 
-class Factory final : public IClassFactory {
+class Factory final : public FactoryObject {
  public:
   Factory() { ++g_objects; }
-  Factory(const Factory&) = delete;
-  Factory& operator=(const Factory&) = delete;
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
-    AddRef();
-    *out = static_cast<IClassFactory*>(this);
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
@@ -288,8 +273,7 @@ class Factory final : public IClassFactory {
   }
 
  private:
-  ~Factory() { --g_objects; }
-  std::atomic<ULONG> refs_{1};
+  ~Factory() override { --g_objects; }
 };
 
 }  // namespace
