@@ -106,8 +106,7 @@ def check_run(surface, reference, record, run, folder, lane):
     want = reference.outcome(record, run.script(ticks))
     if run.toggles_check:
         want = outcome.with_check_toggled(want)
-    whole = getattr(surface, "full", True)
-    found = [] if headless else outcome.differences(surface.name, got, want, run.closes, whole)
+    found = [] if headless else outcome.differences(surface.name, got, want, run.closes)
     if not outcome.intended(record, run, got, headless):
         found.insert(0, f"not the answer the input asks for (exit {got.status}, "
                         f"{ticks} tick(s) came first) {got.error}".strip())
@@ -188,7 +187,7 @@ def main():
         surface.stop()
     seconds = time.monotonic() - started
     print(f"{surface.name}: {len(chosen)} records, {len(jobs)} runs, {differing} differ "
-          f"({seconds:.0f} s){getattr(surface, 'note', '')}")
+          f"({seconds:.0f} s)")
     if args.keep:
         print(f"work folder: {work}")
     return 1 if differing else 0

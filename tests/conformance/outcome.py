@@ -96,15 +96,12 @@ def with_check_toggled(reference):
     return Outcome(reference.status, trace, bytes(record), answer)
 
 
-def differences(surface, got, want, closes, whole=True):
-    """The ways a surface's outcome differs from the headless one, as text lines; with
-    whole false only the exit status and the record (a surface with no trace)."""
+def differences(surface, got, want, closes):
+    """The ways a surface's outcome differs from the headless one, as text lines."""
     out = []
     want_status = CLOSED if closes and want.status == SCRIPT_ENDED else want.status
     if got.status != want_status:
         out.append(f"exit status {got.status}, headless {want_status}")
-    if not whole:
-        got = Outcome(got.status, want.trace, got.record, want.answer, got.error)
     got_answer = {k: v for k, v in got.answer.items() if k != "ended"}
     want_answer = {k: v for k, v in want.answer.items() if k != "ended"}
     if got_answer != want_answer:

@@ -47,15 +47,6 @@ class Differences(unittest.TestCase):
         self.assertEqual(outcome.differences("tty", closed, ended, closes=True), [])
         self.assertNotEqual(outcome.differences("tty", closed, ended, closes=False), [])
 
-    def test_record_only_comparison_ignores_trace_but_not_record(self):
-        got = an_outcome(trace=())
-        self.assertEqual(outcome.differences("win32", got, an_outcome(), False, whole=False), [])
-        changed = bytearray(575)
-        changed[4] = 1
-        got = an_outcome(trace=(), record=bytes(changed))
-        self.assertNotEqual(outcome.differences("win32", got, an_outcome(), False, whole=False),
-                            [])
-
 
 class Events(unittest.TestCase):
     def test_ticks_before_the_input(self):

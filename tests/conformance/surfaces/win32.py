@@ -2,9 +2,8 @@
 which Wine turns into the same input SendInput makes), through the cross-built
 zortana.exe (ZORTANA_WIN32_EXE, default build-win64/bin/zortana.exe beside the source).
 
-zortana.exe that takes the command line of zortana (--record, --trace, --json) is
-compared in full. The earlier zortana.exe takes only a record file and has no trace:
-then only the record and the answer are compared, and the surface's line says so.
+zortana.exe is the same command-line program as zortana (--record, --trace, --json), so
+its runs are compared in full, trace included.
 """
 
 import concurrent.futures
@@ -19,7 +18,6 @@ WINDOW_WAIT = 60  # Wine starts more slowly than a native program
 END_WAIT = 6      # after the input; see surfaces/qt.py
 CLIENT = (363, 152)  # the form's client area; Wine draws the frame around it
 # zortana.exe RECORD-FILE: 0 answered (a button or the countdown), 1 closed.
-OLD_ANSWERED, OLD_CLOSED = 0, 1
 
 
 def windows_path(path):
@@ -38,16 +36,11 @@ class Win32:
         self.cwd = os.path.dirname(zortana)
         self.work = work
         self.servers = XServers(list(displays), work)
-        self.full = False
         self.envs = []
 
     @property
     def lanes(self):
         return len(self.servers.displays) or len(self.servers.numbers)
-
-    @property
-    def note(self):
-        return "" if self.full else " (record and answer only: zortana.exe has no --trace yet)"
 
     def unavailable(self):
         for tool in ("wine", "wineserver", "Xvfb", "xdotool"):
@@ -70,7 +63,9 @@ class Win32:
         probe = subprocess.run(["wine", self.exe, "--help"], env=self.envs[0],
                                capture_output=True, text=True, timeout=120,
                                stdin=subprocess.DEVNULL)
-        self.full = probe.returncode == 0 and "--trace" in probe.stdout
+        if probe.returncode != 0 or "--trace" not in probe.stdout:
+            raise RuntimeError(f"{self.exe} --help did not list --trace (exit "
+                               f"{probe.returncode}): not the command-line program")
 
     def _new_prefix(self, env):
         quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
@@ -100,11 +95,8 @@ class Win32:
         folder = os.path.dirname(record_path)
         out = open(os.path.join(folder, "out"), "w+")
         err = open(os.path.join(folder, "err"), "w+")
-        if self.full:
-            command = ["wine", self.exe, "--no-sound", "--record", windows_path(record_path),
-                       "--trace", windows_path(trace_path), "--json"]
-        else:
-            command = ["wine", self.exe, windows_path(record_path)]
+        command = ["wine", self.exe, "--no-sound", "--record", windows_path(record_path),
+                   "--trace", windows_path(trace_path), "--json"]
         dialog = subprocess.Popen(command, env=env, cwd=self.cwd, stdout=out, stderr=err,
                                   stdin=subprocess.DEVNULL)
         problem = ""
@@ -124,23 +116,7 @@ class Win32:
         printed, complaint = out.read(), err.read()
         out.close()
         err.close()
-        status = dialog.returncode
-        if not self.full:
-            status = self._status_of_record(status, record_path)
-        return status, printed if self.full else "", (problem + " " + complaint).strip()
-
-    def _status_of_record(self, status, record_path):
-        """zortana's exit status for what the earlier zortana.exe answered: the button or
-        4 for the countdown from the record, 5 closed."""
-        if status == OLD_CLOSED:
-            return 5
-        if status != OLD_ANSWERED:
-            return status
-        with open(record_path, "rb") as f:
-            data = f.read()
-        timeout = int.from_bytes(data[573:575], "little")
-        button = int.from_bytes(data[569:571], "little", signed=True)
-        return 4 if timeout else button
+        return dialog.returncode, printed, (problem + " " + complaint).strip()
 
     def _xdotool(self, env, *args):
         subprocess.run(["xdotool", *args], env=env, stdout=subprocess.DEVNULL,
