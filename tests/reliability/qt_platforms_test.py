@@ -82,8 +82,9 @@ def environment(platform, on_x):
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE",
                         "QT_QPA_PLATFORM", "QT_QPA_FB_DRM", "ZORTANA_BACKEND", "ZORTANA_DEBUG")}
+    # linuxfb would read the machine's own keyboard and mouse devices: not in a test.
     env.update(XDG_RUNTIME_DIR=RUNTIME, DBUS_SESSION_BUS_ADDRESS="disabled:",
-               QT_QPA_PLATFORM=platform, ZORTANA_BACKEND="qt")
+               QT_QPA_PLATFORM=platform, QT_QPA_FB_DISABLE_INPUT="1", ZORTANA_BACKEND="qt")
     if on_x:
         env["DISPLAY"] = DISPLAY
     return env
