@@ -26,23 +26,22 @@ struct PlatformRow {
   std::string_view refusal;  // Refused: why
 };
 
-inline constexpr std::array<PlatformRow, 7> kPlatforms{{
+// Why the platforms in the table that are refused are refused.
+inline constexpr std::string_view kServesUnguarded =
+    "serves the window without a password to whoever reaches its network port";
+inline constexpr std::string_view kEndsWithoutEgl =
+    "ends the process when its display device or EGL cannot be had, which cannot be told "
+    "beforehand";
+
+inline constexpr std::array<PlatformRow, 8> kPlatforms{{
     {"xcb", false, PlatformNeed::X11, "libqxcb.so", {}},
     {"wayland", true, PlatformNeed::Wayland, "libqwayland", {}},
     {"linuxfb", false, PlatformNeed::Framebuffer, "libqlinuxfb.so", {}},
     {"offscreen", false, PlatformNeed::Memory, "libqoffscreen.so", {}},
     {"minimal", false, PlatformNeed::Memory, "libqminimal.so", {}},
-    {"vnc",
-     false,
-     PlatformNeed::Refused,
-     {},
-     "serves the window without a password to whoever reaches its network port"},
-    {"eglfs",
-     false,
-     PlatformNeed::Refused,
-     {},
-     "ends the process when its display device or EGL cannot be had, which cannot be "
-     "told beforehand"},
+    {"vnc", false, PlatformNeed::Refused, {}, kServesUnguarded},
+    {"eglfs", false, PlatformNeed::Refused, {}, kEndsWithoutEgl},
+    {"minimalegl", false, PlatformNeed::Refused, {}, kEndsWithoutEgl},
 }};
 
 // The names of the platforms the dialog shows on, for messages.
