@@ -38,6 +38,8 @@ PLATFORMS = [
     ("eglfs", "eglfs", False, REFUSED),
     ("vnc", "vnc", False, REFUSED),
     ("wayland without a compositor", "wayland", False, REFUSED),
+    ("wayland without a compositor, then offscreen", "wayland;offscreen", False, ANSWER),
+    ("linuxfb, then offscreen", "linuxfb;offscreen", False, FRAMEBUFFER),
     ("minimalegl", "minimalegl", False, REFUSED),
     ("an unknown name", "bogus", False, REFUSED),
     ("an unknown name before offscreen", "bogus;offscreen", False, REFUSED),
