@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <linux/fb.h>
+#include <linux/major.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -107,17 +109,22 @@ std::optional<std::string> framebuffer_problem(std::string_view platform) {
   if (!platform_option(platform, "fb") && !std::filesystem::exists(device, ec)) {
     if (std::filesystem::exists("/dev/graphics/fb0", ec)) device = "/dev/graphics/fb0";
   }
+  // Only a framebuffer device is opened: opening another device can have effects of
+  // its own.
+  struct stat st {};
+  if (::stat(device.c_str(), &st) != 0) return device + ": " + std::strerror(errno);
+  if (!S_ISCHR(st.st_mode) || major(st.st_rdev) != FB_MAJOR) {
+    return device + " is not a framebuffer device";
+  }
   int fd = ::open(device.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) fd = ::open(device.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return device + ": " + std::strerror(errno);
-  struct stat st {};
   fb_fix_screeninfo fixed{};
   fb_var_screeninfo variable{};
-  const bool answers = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) &&
-                       ::ioctl(fd, FBIOGET_FSCREENINFO, &fixed) == 0 &&
+  const bool answers = ::ioctl(fd, FBIOGET_FSCREENINFO, &fixed) == 0 &&
                        ::ioctl(fd, FBIOGET_VSCREENINFO, &variable) == 0;
   ::close(fd);
-  if (!answers) return device + " is not a framebuffer device";
+  if (!answers) return device + " does not answer as a framebuffer";
   return std::nullopt;
 }
 
