@@ -18,9 +18,14 @@
 // script with a real window forced make DoModal answer false at once, with one line on
 // standard error and no window. In a host that is a Qt Widgets application (a
 // QApplication exists) the dialog uses that application and is modal to its active
-// window; elsewhere the first Qt dialog makes the process's one QApplication, which
-// stays until the process ends. The Qt part is loaded from zortana/libzortana-qt.so in
-// zorrt's own folder (<prefix>/<libdir>/zortana), never from a setting.
+// window; a host whose application object is a QGuiApplication or a QCoreApplication
+// gets DoModal false with one line (Qt's widgets need a QApplication, and no second
+// application object can be made); elsewhere the first Qt dialog makes the process's one
+// QApplication, which stays until the process ends. A Qt platform (QT_QPA_PLATFORM) the
+// window is not shown on counts as no display, as for zortana --backend qt; a platform
+// that starts with no screen makes DoModal false with one line. The Qt part is loaded
+// from zortana/libzortana-qt.so in zorrt's own folder (<prefix>/<libdir>/zortana), never
+// from a setting.
 //
 // Threads. The record services below and the module's objects (class objects, form
 // objects, their reference counts, DllCanUnloadNow) may be called from any thread at
