@@ -3,20 +3,20 @@
 # prefix, checks of what is there (library exports and SONAME, headers, package files,
 # licence, man page, version), then the prefix moved elsewhere and two small hosts built
 # against it, one with find_package and one with pkg-config, each answering a scripted
-# dialog through M-ZOR.so. With --display N, also that the installed and the built
-# program find their icons without --image-base, and that the README's host opens the
-# real Qt dialog through the installed M-ZOR.so and answers a key press (Xvfb :N).
-#   run.sh BUILD_DIR [--display N]      exit 0 pass, 1 fail, 77 a needed tool is missing
+# dialog through M-ZOR.so. With --window, also that the installed and the built program
+# find their icons without --image-base, and that the README's host opens the real Qt
+# dialog through the installed M-ZOR.so and answers a key press (under an Xvfb of its own).
+#   run.sh BUILD_DIR [--window]      exit 0 pass, 1 fail, 77 a needed tool is missing
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd) || exit 1
-display=""
-[ "${2:-}" = "--display" ] && display=${3:?--display needs a number}
+window=""
+[ "${2:-}" = "--window" ] && window=yes
+source "$here/../support/private_x.sh"
 
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop_private_x
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -31,7 +31,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
 libdir=$(sed -n 's/^libdir=\${prefix}\///p' "$prefix"/lib*/pkgconfig/zortana.pc "$prefix"/lib/*/pkgconfig/zortana.pc 2>/dev/null | head -1)
 [ -n "$libdir" ] || { fail "no zortana.pc with a libdir under $prefix"; exit 1; }
 
-if [ -z "$display" ]; then
+if [ -z "$window" ]; then
   # What a host and a distribution find: one path a line.
   for path in bin/zortana share/man/man1/zortana.1 "$libdir/libzorrt.so" "$libdir/M-ZOR.so" \
       include/zortana/mzor.h include/zortana/record.h include/zortana/version.h \
@@ -67,7 +67,7 @@ fi
 mv "$prefix" "$work/moved"
 prefix=$work/moved
 
-if [ -z "$display" ]; then
+if [ -z "$window" ]; then
   cmake -S "$here/cmake" -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_BUILD_TYPE=Release >"$work/cmake.log" 2>&1 &&
     cmake --build "$work/by-cmake" >>"$work/cmake.log" 2>&1 ||
@@ -130,13 +130,10 @@ PY
 else
   need Xvfb
   [ -e "$prefix/$libdir/zortana/libzortana-qt.so" ] || { echo "SKIP: the Qt backend is not built"; exit 77; }
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-  [ -e "/tmp/.X11-unix/X$display" ] || { fail "Xvfb :$display did not start"; exit 1; }
+  start_private_x "$work" || { fail "Xvfb did not start"; exit 1; }
   # A missing bitmap shows as Qt's read warning naming it (with ZORTANA_DEBUG=1).
   for program in "$prefix/bin/zortana" "$build/cli/zortana"; do
-    timeout 30 env DISPLAY=":$display" ZORTANA_DEBUG=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
+    timeout 30 env ZORTANA_DEBUG=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
       "$program" --backend qt --icon error --countdown 1 --no-sound >"$work/out" 2>"$work/err"
     got=$?
     [ "$got" = 4 ] || fail "$program: exit $got (want 4, the countdown): $(head -3 "$work/err")"
@@ -147,7 +144,6 @@ else
   # M-ZOR.so and gets BT2's answer from a key press (Alt+N, "No"); the module's window
   # finds the prefix's icons too.
   need xdotool
-  export DISPLAY=":$display"
   export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
   # shellcheck disable=SC2046
   c++ -std=c++20 "$here/../../examples/minimal-host/MinimalHost.cpp" -o "$work/minimal-window" \

@@ -39,7 +39,7 @@ import unittest
 import edge_checks
 
 ZORTANA = ""
-SOCKET_NAME = "zortana-record-edges"  # the tmux server of this suite (tmux -L)
+SOCKET_NAME = f"zortana-record-edges-{os.getpid()}"  # this run's own tmux server (tmux -L)
 RECORD_LENGTH = 575
 ANSWER_BUTTON = 569
 NOBODY = 65534
