@@ -10,7 +10,6 @@
 //   handles are caught as well and then go on to the host's handler.
 // - SIGTSTP at its default is caught, so the loop can put the terminal back before the
 //   process stops; SIGCONT at its default is caught, so the loop redraws after it.
-//
 // - SIGWINCH is left to curses, which catches it when it is at its default; its action
 //   before the dialog comes back after it.
 //

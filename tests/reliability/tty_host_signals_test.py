@@ -302,8 +302,8 @@ def redraw_on_cont(work):
 
 STALE = [("COLUMNS", "20"), ("LINES", "5")]
 
-# name | program (answers Enter with button 1 and exit status 1 for zortana) | title |
-# exit status of an answer | pane size | size after a resize, or None
+# name | program (the module's host, or zortana, which answers Enter with exit status 1) |
+# title | pane size after a resize (from 80x24), or None
 SIZE_CASES = [
     ("module, stale 20x5 in a 80x24 pane", "host", "Host", None),
     ("module, stale 20x5, pane resized to 100x30", "host", "Host", (100, 30)),
