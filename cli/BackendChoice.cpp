@@ -139,8 +139,12 @@ std::unique_ptr<dialog::WindowSystem> make_window_system(Backend b,
       return load_qt_window_system(options);
 #endif
 #if ZORTANA_HAVE_TTY
-    case Backend::Tty:
-      return dialog::make_tty_window_system(options);
+    case Backend::Tty: {
+      // The stop handlers end the run (StopSignals.h): the terminal comes back first.
+      dialog::WindowOptions tty_options = options;
+      tty_options.handled_signals = dialog::HandledSignals::End;
+      return dialog::make_tty_window_system(tty_options);
+    }
 #endif
 #if ZORTANA_HAVE_WIN32
     case Backend::Win32:

@@ -36,6 +36,15 @@
 // thread while one is open returns false at once, and Activate or Deactivate called
 // from another thread than the one running that form's dialog returns false and does
 // not touch it.
+//
+// Signals (the terminal dialog). A signal the host handles stays the host's while the
+// dialog is open: its handler runs and the dialog waits on (interval timers, a host's
+// own SIGINT); an ignored one stays ignored. A signal that the host leaves at its
+// default and whose default ends the process puts the terminal back and then ends the
+// process by that signal. SIGTSTP at its default gives the terminal back while the
+// process is stopped, and it is drawn again when the process continues. After DoModal
+// every signal's action is as the host left it. The dialog's size is the terminal's
+// own; LINES and COLUMNS do not count.
 
 #include <cstddef>
 #include <cstdint>

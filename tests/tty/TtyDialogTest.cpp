@@ -685,8 +685,9 @@ TEST(TtyDialog, SignalsRestoreTheTerminalThenReachTheHost) {
     int status;  // what the shell saw
   };
   const Case cases[] = {
-      {SIGTERM, {"--exit-on-signal", "42"}, 42},  // the host's own handler runs
-      {SIGHUP, {"--exit-on-signal", "43"}, 43},
+      // The host's own handler runs, after the terminal came back as it asked.
+      {SIGTERM, {"--exit-on-signal", "42", "--signals-end-dialog"}, 42},
+      {SIGHUP, {"--exit-on-signal", "43", "--signals-end-dialog"}, 43},
       {SIGINT, {}, 128 + SIGINT},  // the default action ends the process
       {SIGTERM, {}, 128 + SIGTERM},
   };
