@@ -129,7 +129,8 @@ TerminalSession::TerminalSession() {
   // Press and release come as they happen, without waiting to make a click of them.
   mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
   mouseinterval(0);
-  colour_ = has_colors();
+  const char* no_colour = std::getenv("NO_COLOR");
+  colour_ = has_colors() && (no_colour == nullptr || no_colour[0] == '\0');
   if (colour_) {
     start_color();
     use_default_colors();

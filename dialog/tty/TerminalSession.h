@@ -34,6 +34,8 @@ class TerminalSession {
   // paint draws every cell.
   void resume();
 
+  // Whether the dialog may draw in colour: the terminal has colours and NO_COLOR is not
+  // set to a value (then the look without colour: reverse video and bold).
   bool has_colour() const { return colour_; }
   // Whether the terminal's encoding has the character.
   static bool showable(char32_t c);
