@@ -115,6 +115,24 @@ std::string answer_words(Ended e, const record::RecordBuffer& bytes) {
          std::to_string(r.unsigned_integer(Field::ANSWER_TIMEOUT)) + ")";
 }
 
+// The record a run starts from, read under the lock when it is written back (an --out
+// file is a new output, replaced whatever it holds). A run that waited for the lock may
+// read while the run before it puts its new record in place (on Windows that one lets
+// go just before): it reads again.
+record::RecordBuffer locked_record(const Options& o, std::optional<RecordLock>& lock) {
+  if (!o.record_path || o.out_path) return build_record(o);
+  for (;;) {
+    lock.emplace(*o.record_path, o.wait_lock ? LockWait::Wait : LockWait::Refuse);
+    record::RecordBuffer record = build_record(o);
+    if (!o.wait_lock) {
+      lock->check_read();
+      return record;
+    }
+    if (lock->unchanged()) return record;
+    lock.reset();
+  }
+}
+
 }  // namespace
 
 std::string_view ended_name(Ended e) {
@@ -186,14 +204,8 @@ record::RecordBuffer build_record(const Options& o) {
 int run_dialog(const Options& o) {
   refuse_outputs_on_record(o);
   const Backend backend = choose_backend(o.backend, o.events.has_value());
-  // The record that is read and written back is locked from before the read to the
-  // commit; an --out file is a new output, replaced whatever it holds.
   std::optional<RecordLock> lock;
-  if (o.record_path && !o.out_path) {
-    lock.emplace(*o.record_path, o.wait_lock ? LockWait::Wait : LockWait::Refuse);
-  }
-  record::RecordBuffer record = build_record(o);
-  if (lock) lock->check_read();
+  record::RecordBuffer record = locked_record(o, lock);
 
   // Every output is prepared before the dialog, so a bad place costs no answer; the stop
   // handlers are in since main, so no signal on the way leaves a temporary file.

@@ -40,8 +40,9 @@ class AtomicFile {
   // the target and flushes the folder (on Windows: replaces the target, written through).
   // With read, the lock of the record being replaced, the target is checked just before
   // that it is still the file that was read; when it is not, it is left as it is, the
-  // temporary file is removed and the result is false.
-  bool commit(const void* data, std::size_t size, const RecordLock* read = nullptr);
+  // temporary file is removed and the result is false. The lock is held through the
+  // rename (on Windows it is let go just before the target is replaced).
+  bool commit(const void* data, std::size_t size, RecordLock* read = nullptr);
   const std::string& temporary_path() const { return temp_; }
 
  private:

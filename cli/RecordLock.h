@@ -49,6 +49,9 @@ class RecordLock {
   // Whether the name still reaches the file that was read, with the same size, times
   // and bytes.
   bool unchanged() const;
+  // Lets the lock go before the run ends: on Windows just before the record is replaced,
+  // which an open handle of the old file could stop.
+  void release();
 
  private:
   std::string path_;

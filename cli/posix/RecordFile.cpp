@@ -265,7 +265,7 @@ void AtomicFile::write_at_start(const void* data, std::size_t size) {
   written_ = size;
 }
 
-bool AtomicFile::commit(const void* data, std::size_t size, const RecordLock* read) {
+bool AtomicFile::commit(const void* data, std::size_t size, RecordLock* read) {
   write_at_start(data, size);
   const auto fail = [this] {
     return CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + system_error());

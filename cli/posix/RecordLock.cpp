@@ -98,7 +98,12 @@ RecordLock::RecordLock(std::string path, LockWait wait) : path_(std::move(path))
 }
 
 RecordLock::~RecordLock() {
+  release();
+}
+
+void RecordLock::release() {
   if (file_ >= 0) ::close(descriptor(file_));
+  file_ = -1;
 }
 
 void RecordLock::check_read() const {
