@@ -16,6 +16,7 @@ using record::Field;
 enum class Flag {
   Record,
   Out,
+  WaitLock,
   Text,
   Buttons,
   Labels,
@@ -49,10 +50,12 @@ struct FlagRow {
 };
 
 // Every flag of a dialog run, in the order --help lists them.
-constexpr std::array<FlagRow, 33> kFlags{{
+constexpr std::array<FlagRow, 34> kFlags{{
     {"--record", Flag::Record, "FILE",
      "start from this record file (575 bytes) and write the\nresult back to it"},
     {"--out", Flag::Out, "FILE", "write the resulting record here instead"},
+    {"--wait-lock", Flag::WaitLock, "",
+     "wait while another run holds the --record file\n(default: end at once with 73)"},
     {"--title", Flag::Text, "TEXT", "window caption (TITLE, 50)", Field::TITLE},
     {"--line1", Flag::Text, "TEXT", "message line 1 (LINE_1, 50)", Field::LINE_1},
     {"--line2", Flag::Text, "TEXT", "message line 2 (LINE_2, 50)", Field::LINE_2},
@@ -156,6 +159,9 @@ void apply_flag(const FlagRow& row, const std::string& value, Options& o) {
       break;
     case Flag::Out:
       o.out_path = value;
+      break;
+    case Flag::WaitLock:
+      o.wait_lock = true;
       break;
     case Flag::Text:
       o.writes.push_back(text_write(row.field, value, name));
@@ -366,10 +372,12 @@ std::string usage_text() {
       "Exit status: 1, 2, 3 button pressed; 4 countdown ran out; 5 window closed\n"
       "without answer; 6 events used up with the form open; 0 record show/new,\n"
       "--help; 64 bad option or value; 65 record file not 575 bytes; 66 input file\n"
-      "unreadable; 69 backend not built or cannot start; 73 output not writable;\n"
-      "74 --json, --show, --trace - or record show could not be written to\n"
-      "standard output; 70 internal fault; 130 stopped by SIGINT; 143 stopped by\n"
-      "SIGTERM (on Windows, 130 for Ctrl+C, Ctrl+Break or a closed console).\n"
+      "unreadable; 69 backend not built or cannot start; 73 output not writable, or\n"
+      "the --record file locked by another program; 74 --json, --show, --trace - or\n"
+      "record show could not be written to standard output; 75 the --record file\n"
+      "changed while the dialog was open, so the answer is not in it (--json and the\n"
+      "message still say it); 70 internal fault; 130 stopped by SIGINT; 143 stopped\n"
+      "by SIGTERM (on Windows, 130 for Ctrl+C, Ctrl+Break or a closed console).\n"
       "See zortana(1).\n";
   return text;
 }

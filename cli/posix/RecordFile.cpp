@@ -15,6 +15,7 @@
 
 #include "cli/CliError.h"
 #include "cli/PrintableText.h"
+#include "cli/RecordLock.h"
 #include "cli/StopSignals.h"
 #include "cli/posix/ReplaceRule.h"
 #include "cli/posix/SymlinkRule.h"
@@ -56,8 +57,83 @@ mode_t usual_mode() {
   return 0666 & ~mask;
 }
 
-// The temporary file fd gets the owner, group, mode and access list of the file it
-// replaces (target, shown as shown), or the usual mode for a new file.
+// The value of the extended attribute name of path, or none when it has none or the file
+// system keeps no such attributes; false when it cannot be read.
+bool read_attribute(const std::string& path, const char* name, std::vector<char>& value) {
+  value.clear();
+  for (;;) {
+    const ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
+    if (size < 0) return errno == ENODATA || errno == ENOTSUP;
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+    if (n >= 0) {
+      value.resize(static_cast<std::size_t>(n));
+      return true;
+    }
+    if (errno != ERANGE) return false;  // ERANGE: it grew in between
+  }
+}
+
+// The names of path's extended attributes, each ending in a zero byte; false when they
+// cannot be listed.
+bool attribute_names(const std::string& path, std::vector<char>& names) {
+  names.clear();
+  for (;;) {
+    const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;
+    names.resize(static_cast<std::size_t>(size));
+    const ssize_t n = ::listxattr(path.c_str(), names.data(), names.size());
+    if (n >= 0) {
+      names.resize(static_cast<std::size_t>(n));
+      return true;
+    }
+    if (errno != ERANGE) return false;
+  }
+}
+
+// The extended attributes of the user namespace (user.comment, a desktop's tags) of
+// target go to fd as they are.
+void keep_user_attributes(int fd, const std::string& target, const auto& fail) {
+  std::vector<char> names;
+  if (!attribute_names(target, names)) {
+    throw fail("its extended attributes cannot be listed (" + system_error() + ")");
+  }
+  std::vector<char> value;
+  for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+    const char* name = names.data() + at;
+    if (std::strncmp(name, "user.", 5) != 0) continue;
+    if (!read_attribute(target, name, value)) {
+      throw fail("its extended attribute " + std::string(name) + " cannot be read (" +
+                 system_error() + ")");
+    }
+    if (::fsetxattr(fd, name, value.data(), value.size(), 0) != 0) {
+      throw fail("its extended attribute " + std::string(name) + " cannot be kept (" +
+                 system_error() + "); the file is left as it was");
+    }
+  }
+}
+
+// The temporary file fd gets exactly the access list of the file it replaces, or none:
+// the one it inherited from the folder's default access list would let others in.
+void keep_access_list(int fd, const std::string& target, const auto& fail) {
+  constexpr const char* kAcl = "system.posix_acl_access";
+  std::vector<char> acl;
+  if (!read_attribute(target, kAcl, acl)) {
+    throw fail("its access list cannot be read (" + system_error() + ")");
+  }
+  if (!acl.empty()) {
+    if (::fsetxattr(fd, kAcl, acl.data(), acl.size(), 0) != 0) {
+      throw fail("its access list cannot be kept (" + system_error() +
+                 "); the file is left as it was");
+    }
+  } else if (::fremovexattr(fd, kAcl) != 0 && errno != ENODATA && errno != ENOTSUP) {
+    throw fail("the access list the folder gives new files cannot be taken off (" + system_error() +
+               "); the file is left as it was");
+  }
+}
+
+// The temporary file fd gets the owner, group, mode, access list and user attributes of
+// the file it replaces (target, shown as shown), or the usual mode for a new file.
 void keep_owner_and_mode(int fd, const std::string& shown, const std::string& target, bool exists,
                          const struct stat& existing) {
   const auto fail = [&shown](const std::string& why) {
@@ -74,24 +150,17 @@ void keep_owner_and_mode(int fd, const std::string& shown, const std::string& ta
                  "); the file is left as it was");
     }
   }
+  // Attributes and access list first, while the file is still the user's to write; what
+  // a record carries is part of it, so it is kept or nothing is done.
+  if (exists) {
+    keep_user_attributes(fd, target, fail);
+    keep_access_list(fd, target, fail);
+  }
   // The permissions of the file it replaces, never setuid or setgid; or the usual ones.
   const mode_t mode = exists ? existing.st_mode & 0777 : usual_mode();
   if (::fchmod(fd, mode) != 0 || ::fstat(fd, &made) != 0 || (made.st_mode & 07777) != mode ||
       (exists && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid))) {
     throw fail("its owner, group and mode cannot be kept; the file is left as it was");
-  }
-  // An access list is part of who may write the file: it is kept too, or nothing is done.
-  if (exists) {
-    constexpr const char* kAcl = "system.posix_acl_access";
-    char acl[4096];
-    const ssize_t n = ::getxattr(target.c_str(), kAcl, acl, sizeof acl);
-    if (n < 0 && errno != ENODATA && errno != ENOTSUP) {
-      throw fail("its access list cannot be read (" + system_error() + ")");
-    }
-    if (n > 0 && ::fsetxattr(fd, kAcl, acl, static_cast<std::size_t>(n), 0) != 0) {
-      throw fail("its access list cannot be kept (" + system_error() +
-                 "); the file is left as it was");
-    }
   }
 }
 
@@ -196,7 +265,7 @@ void AtomicFile::write_at_start(const void* data, std::size_t size) {
   written_ = size;
 }
 
-void AtomicFile::commit(const void* data, std::size_t size) {
+bool AtomicFile::commit(const void* data, std::size_t size, RecordLock* read) {
   write_at_start(data, size);
   const auto fail = [this] {
     return CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + system_error());
@@ -209,6 +278,11 @@ void AtomicFile::commit(const void* data, std::size_t size) {
     throw error;
   }
   if (::close(fd) != 0) throw fail();
+  // Another program's file is never replaced by an answer to what it no longer holds.
+  if (read != nullptr && !read->unchanged()) {
+    discard();
+    return false;
+  }
   {
     // The handlers forget the name in the same step as it goes.
     const HeldStopSignals held;
@@ -227,6 +301,7 @@ void AtomicFile::commit(const void* data, std::size_t size) {
     }
     ::close(dir);
   }
+  return true;
 }
 
 }  // namespace zortana::cli

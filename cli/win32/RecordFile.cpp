@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/CliError.h"
+#include "cli/RecordLock.h"
 #include "cli/StopSignals.h"
 #include "cli/win32/WideText.h"
 
@@ -185,7 +186,7 @@ void AtomicFile::write_at_start(const void* data, std::size_t size) {
   written_ = size;
 }
 
-void AtomicFile::commit(const void* data, std::size_t size) {
+bool AtomicFile::commit(const void* data, std::size_t size, RecordLock* read) {
   write_at_start(data, size);
   const auto fail = [this](const std::string& why) {
     return CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + why);
@@ -198,6 +199,14 @@ void AtomicFile::commit(const void* data, std::size_t size) {
     throw fail(why);
   }
   if (!CloseHandle(file)) throw fail(last_error());
+  // Another program's file is never replaced by an answer to what it no longer holds.
+  if (read != nullptr) {
+    if (!read->unchanged()) {
+      discard();
+      return false;
+    }
+    read->release();
+  }
   const std::wstring target = full_path(wide_text(target_));
   const std::wstring temp = full_path(wide_text(temp_));
   {
@@ -217,6 +226,7 @@ void AtomicFile::commit(const void* data, std::size_t size) {
     forget_on_stop(temp_.c_str());
     temp_.clear();
   }
+  return true;
 }
 
 }  // namespace zortana::cli

@@ -29,7 +29,7 @@ SKIP = 77  # CTest's SKIP_RETURN_CODE: the group cannot run here
 WINE_LAUNCH_FAILED = b"Application could not be started"
 STATUS = {"press1": 1, "press2": 2, "press3": 3, "timeout": 4, "closed": 5, "open": 6,
           "usage": 64, "bad_record": 65, "no_input": 66, "unavailable": 69,
-          "cannot_write": 73}
+          "cannot_write": 73, "changed": 75}
 
 
 
@@ -907,6 +907,85 @@ def group_win32_window():
         check(printed == json.dumps(want, separators=(",", ":")) + "\n", f"{label}: {printed!r}")
         check(get_int(written, "ANSWER_BUTTON") == want["ANSWER_BUTTON"] and
               get_int(written, "BUTTON_SET") == 3, f"{label}: record written back")
+        check(sorted(os.listdir(folder)) == ["err.txt", "out.txt", "rec.bin"],
+              f"{label}: files {os.listdir(folder)}")
+
+
+def group_win32_shared_record():
+    """The record's lock and the check at commit of zortana.exe, with the native window
+    open on the record until Escape closes it: a second run ends at once with 73 naming
+    the record as in use; one with --wait-lock waits, then answers into the record the
+    first wrote; a record another program replaces meanwhile is left as it is, with 75,
+    the answer on --json and in the message."""
+    if not WINDOWS or not os.environ.get("DISPLAY") or not shutil.which("xdotool"):
+        print("SKIP: needs zortana.exe, a DISPLAY for Wine and xdotool")
+        return SKIP
+    other = bytes(blank_record())
+    other = other[:FIELDS["TITLE"][0]] + b"other".ljust(50) + other[FIELDS["TITLE"][0] + 50:]
+    # name, what happens while the window is open, the first run's exit status
+    cases = [("second run", "second", STATUS["closed"]),
+             ("second run waits", "wait", STATUS["closed"]),
+             ("replaced meanwhile", "replace", STATUS["changed"])]
+    for number, (label, what, status) in enumerate(cases):
+        folder = new_folder()
+        path = os.path.join(folder, "rec.bin")
+        with open(path, "wb") as f:
+            f.write(bytes(blank_record()))
+        title = f"Compartido {number}"
+        out_path, err_path = os.path.join(folder, "out.txt"), os.path.join(folder, "err.txt")
+        second = None
+        with open(out_path, "wb") as out, open(err_path, "wb") as err:
+            proc = subprocess.Popen(ZORTANA + ["--backend", "win32", "--no-sound", "--record",
+                                               path, "--title", title, "--json"],
+                                    stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            window = find_window(title)
+            check(window is not None, f"{label}: no window within 30 s")
+            again = ZORTANA + ["--record", path, "--buttons", "yesno", "--events", "click:2"]
+            if window is not None and what == "second":
+                done = subprocess.run(again, capture_output=True, timeout=60)
+                check(done.returncode == STATUS["cannot_write"] and
+                      done.stderr.count(b"\n") == 1 and b"in use" in done.stderr,
+                      f"{label}: {done.returncode} {done.stderr!r}")
+            elif window is not None and what == "wait":
+                second = subprocess.Popen(again + ["--wait-lock"], stdin=subprocess.DEVNULL,
+                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                time.sleep(1)  # long enough for a run that does not wait to end
+                check(second.poll() is None, f"{label}: it did not wait")
+            elif window is not None:
+                with open(path + ".new", "wb") as f:
+                    f.write(other)
+                os.replace(path + ".new", path)
+            if window is not None:
+                subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=30)
+                subprocess.run(["xdotool", "key", "Escape"], timeout=30)
+            try:
+                proc.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        if second is not None:
+            try:
+                _, second_err = second.communicate(timeout=60)
+            except subprocess.TimeoutExpired:
+                second.kill()
+                _, second_err = second.communicate()
+            check(second.returncode == 2, f"{label}: the waiting run {second.returncode} "
+                  f"{second_err!r}")
+        with open(out_path, encoding="utf-8") as f:
+            printed = f.read()
+        with open(err_path, encoding="utf-8") as f:
+            message = f.read()
+        with open(path, "rb") as f:
+            written = f.read()
+        check(proc.returncode == status, f"{label}: exit {proc.returncode} {message!r}")
+        check(printed.endswith('"ended":"closed"}\n'), f"{label}: {printed!r}")
+        if what == "replace":
+            check(written == other, f"{label}: the other program's record was replaced")
+            check(message.count("\n") == 1 and "changed by another program" in message and
+                  "closed without an answer" in message, f"{label}: {message!r}")
+        else:
+            expected = 2 if what == "wait" else 0
+            check(get_int(written, "ANSWER_BUTTON") == expected, f"{label}: record written back")
         check(sorted(os.listdir(folder)) == ["err.txt", "out.txt", "rec.bin"],
               f"{label}: files {os.listdir(folder)}")
 
