@@ -107,8 +107,24 @@ constexpr std::array<FlagRow, 34> kFlags{{
     {"--version", Flag::Version, "", "print the version"},
 }};
 
+// The one-letter spellings scripts expect, and the flag each stands for.
+struct ShortName {
+  std::string_view letter;
+  std::string_view name;
+};
+constexpr std::array<ShortName, 2> kShortNames{{{"-h", "--help"}, {"-V", "--version"}}};
+
+std::string_view short_name_of(std::string_view name) {
+  for (const auto& s : kShortNames) {
+    if (s.name == name) return s.letter;
+  }
+  return {};
+}
+
 const FlagRow* find_flag(std::string_view name) {
-  if (name == "-h") name = "--help";
+  for (const auto& s : kShortNames) {
+    if (s.letter == name) name = s.name;
+  }
   for (const auto& row : kFlags) {
     if (row.name == name) return &row;
   }
@@ -351,6 +367,10 @@ std::string usage_text() {
   for (const auto& row : kFlags) {
     // Appended piece by piece: "literal" + std::string(...) trips GCC 12's -Wrestrict at -O3.
     std::string left = "  ";
+    if (const auto letter = short_name_of(row.name); !letter.empty()) {
+      left += letter;
+      left += ", ";
+    }
     left += row.name;
     if (!row.value.empty()) {
       left += ' ';
@@ -378,7 +398,9 @@ std::string usage_text() {
       "changed while the dialog was open, so the answer is not in it (--json and the\n"
       "message still say it); 70 internal fault; 130 stopped by SIGINT; 143 stopped\n"
       "by SIGTERM (on Windows, 130 for Ctrl+C, Ctrl+Break or a closed console).\n"
-      "See zortana(1).\n";
+      "See zortana(1).\n"
+      "Report problems (with the output of zortana --version and the command line)\n"
+      "to " ZORTANA_BUG_REPORTS ".\n";
   return text;
 }
 
