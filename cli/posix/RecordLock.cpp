@@ -97,21 +97,9 @@ RecordLock::RecordLock(std::string path, LockWait wait) : path_(std::move(path))
   }
 }
 
-RecordLock::~RecordLock() {
-  release();
-}
-
 void RecordLock::release() {
   if (file_ >= 0) ::close(descriptor(file_));
   file_ = -1;
-}
-
-void RecordLock::check_read() const {
-  if (!unchanged()) {
-    throw CliError(kExitCannotWrite, "record file '" + path_ +
-                                         "' changed while it was read (another program "
-                                         "writes it); nothing was done, try again");
-  }
 }
 
 bool RecordLock::unchanged() const {
