@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/HostMessages.h"
 #include "host/ModuleWindow.h"
 #if ZORTANA_HAVE_QT
 #include "dialog/qt/DisplayProbe.h"
@@ -87,6 +88,11 @@ class BorrowedWindow final : public dialog::WindowSystem {
   dialog::WindowSystem& kept_;
 };
 
+// Qt's messages that are let through go where zorrt's own go.
+void tell_host_line(const char* line) {
+  tell_host(line);
+}
+
 // Ends a child forked after a Qt dialog at exit: the exit handlers from before the fork
 // include Qt's, which wait for threads that exist only in the parent. Registered in the
 // child, it runs before them (after any the child registered later itself).
@@ -129,6 +135,7 @@ QtKept& qt_kept() {
       // No image base: the window finds the icons from the plugin's own folder, in the
       // build tree (build/Img/Zor) and in any prefix (share/zortana/Img/Zor).
       dialog::WindowOptions options;
+      options.library_message = &tell_host_line;
       k.window = k.entries.make(&options);
       if (k.window == nullptr) k.failure = "the Qt window system cannot start";
     } catch (const std::exception& e) {

@@ -198,16 +198,18 @@ def cli_without_proc_self_exe(display, marker):
         os.unlink(marker)
     env = host_env("qt", display, ZORTANA_TEST_MARKER=marker, LD_LIBRARY_PATH=".")
     del env["ZORTANA_BACKEND"]
+    hide = os.path.join(os.path.dirname(os.path.abspath(__file__)), "without_proc_self_exe.sh")
     run = subprocess.run(
-        ["unshare", "-m", "--propagation", "private", "sh", "-c",
-         'mount -t tmpfs none /proc && exec "$@"', "sh", ZORTANA, "--backend", "qt",
+        ["unshare", "-m", "--propagation", "private", "sh", hide, ZORTANA, "--backend", "qt",
          "--title", "no proc"], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
         capture_output=True, text=True, timeout=LIMIT)
     what = "the CLI without /proc/self/exe"
     print(f"-- {what}: status={run.returncode} err={run.stderr!r}")
+    # A sanitizer runtime warns (lines of "==PID==") that it cannot name the program.
+    said = [line for line in run.stderr.splitlines() if not line.startswith("==")]
     check(run.returncode == UNAVAILABLE, f"{what}: exit {run.returncode}, want 69")
-    check(len(run.stderr.splitlines()) == 1 and "/proc/self/exe" in run.stderr,
-          f"{what}: said {run.stderr!r}, want one line naming /proc/self/exe")
+    check(len(said) == 1 and said[0].startswith("zortana: ") and "/proc/self/exe" in said[0],
+          f"{what}: said {said!r}, want one line naming /proc/self/exe")
     check(not os.path.exists(marker), f"{what}: a plugin relative to the working directory ran")
 
 
@@ -285,6 +287,35 @@ def closed_descriptors_qt():
         check(len(said) == 3 and all(line.startswith("zorrt: DoModal refused:") for line in said)
               and "descriptor" in said[0] and said[1].startswith(NO_RECORD),
               f"{what}: the handler got {said}")
+
+    # Qt's own messages take the module's path too. With ZORTANA_DEBUG=1 and no
+    # XDG_RUNTIME_DIR, Qt warns about it during the run.
+    victim = os.path.join(WORK, "victim")
+    cases = [
+        # what, steps, wanted in the handler's file, wanted in the victim
+        ("Qt's messages reach the host's handler", [f"hook:{hook}", "share:1", "modal"],
+         ["Qt: "], []),
+        ("Qt's messages never reach a file in descriptor 2's place",
+         ["close:2", f"open:{victim}", "share:1", "modal"], [], []),
+    ]
+    for what, steps, in_hook, in_victim in cases:
+        for path in (hook, victim):
+            if os.path.exists(path):
+                os.unlink(path)
+        env = host_env("qt", display, ZORTANA_DEBUG="1")
+        del env["XDG_RUNTIME_DIR"]
+        lines, err, status = run_host(steps, env)
+        print(f"-- {what}: {lines} status={status}")
+        check(status == 0 and lines[-1:] and lines[-1].startswith("modal=yes"),
+              f"{what}: {lines}, status {status}")
+        got = text_of(hook).splitlines()
+        check(lines_begin(got[:len(in_hook)], in_hook) and (in_hook or not got),
+              f"{what}: the handler got {got}")
+        check(lines_begin(text_of(victim).splitlines(), in_victim),
+              f"{what}: the victim file has {text_of(victim)!r}")
+        if in_hook:
+            check("Qt: " not in err and "XDG_RUNTIME_DIR" not in err,
+                  f"{what}: standard error had {err!r}")
 
 
 # --- fork --------------------------------------------------------------------------
