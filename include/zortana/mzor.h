@@ -25,13 +25,14 @@
 // found it by, as from a relative LD_LIBRARY_PATH, is taken against the working directory
 // of that moment; when it cannot be made absolute there, the Qt window is refused).
 //
-// Messages. The one-line messages of zorrt (a refused DoModal or event script; and, where
-// zorrt started Qt, Qt's own that are let through: critical ones, all of them with
-// ZORTANA_DEBUG=1) go to the handler set with ZorrtSetMessageHandler; with none set, to standard
-// error, but only while descriptor 2 is still the file it was when zorrt loaded (compared by device
-// and inode). A host that closes descriptor 2 (another file then takes its number), or redirects
-// it, gets no lines there until it calls ZorrtSetMessageHandler(NULL, NULL), which takes what
-// descriptor 2 is at that moment as its standard error.
+// Messages. The one-line messages of zorrt (a refused DoModal or event script; and,
+// where zorrt started Qt, Qt's own that are let through: critical ones, all of them with
+// ZORTANA_DEBUG=1) go to the handler set with ZorrtSetMessageHandler; with none set, to
+// standard error, but only while descriptor 2 is still the file it was when zorrt loaded
+// (compared by device and inode). A host that closes descriptor 2 (another file then
+// takes its number), or redirects it, gets no lines there until it calls
+// ZorrtSetMessageHandler(NULL, NULL), which takes what descriptor 2 is at that moment as
+// its standard error.
 //
 // Standard descriptors. The Qt window never starts while descriptor 0, 1 or 2 is closed:
 // Qt would take the number for its display connection, and the host's reads or writes on
