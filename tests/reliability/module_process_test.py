@@ -223,25 +223,28 @@ def closed_descriptors():
     victim = os.path.join(WORK, "victim")
     hook = os.path.join(WORK, "hook")
     log = os.path.join(WORK, "log")
+    bad_script = "zorrt: event script refused: bad event 'click:9'"
     # what, steps, descriptors closed before the host starts, the lines wanted in the
-    # victim, the hook and the log files. No record is shared: each DoModal says so.
+    # victim, the hook and the log files and on the standard error the host started with.
+    # No record is shared: each DoModal says so.
     cases = [
         ("descriptor 2 closed, a file opened in its place",
-         ["close:2", f"open:{victim}", "modal"], (), [], [], []),
+         ["close:2", f"open:{victim}", "modal"], (), [], [], [], []),
         ("descriptor 2 closed, a file in its place, the host's message handler set",
-         [f"hook:{hook}", "close:2", f"open:{victim}", "modal"], (), [], [NO_RECORD], []),
+         [f"hook:{hook}", "close:2", f"open:{victim}", "modal"], (), [], [NO_RECORD], [], []),
         ("started with descriptor 2 closed, a file opened in its place",
-         [f"open:{victim}", "modal"], (2,), [], [], []),
+         [f"open:{victim}", "modal"], (2,), [], [], [], []),
         ("an event script refused while a file has descriptor 2's number",
-         ["close:2", f"open:{victim}", "script:click:9"], (), [], [], []),
+         ["close:2", f"open:{victim}", "script:click:9"], (), [], [], [], []),
         ("standard error redirected and handed back to zorrt",
-         [f"redirect:{log}", "hook:-", "modal"], (), [], [], [NO_RECORD]),
+         [f"redirect:{log}", "hook:-", "modal"], (), [], [], [NO_RECORD], []),
         ("standard error redirected without a word to zorrt",
-         [f"redirect:{log}", "modal"], (), [], [], []),
+         [f"redirect:{log}", "modal"], (), [], [], [], []),
         ("the handler removed again: the lines go to standard error",
-         [f"hook:{hook}", "modal", "hook:-", "modal"], (), [], [NO_RECORD], []),
+         [f"hook:{hook}", "modal", "hook:-", "script:click:9"], (), [], [NO_RECORD], [],
+         [bad_script]),
     ]
-    for what, steps, closed, in_victim, in_hook, in_log in cases:
+    for what, steps, closed, in_victim, in_hook, in_log, on_stderr in cases:
         for path in (victim, hook, log):
             if os.path.exists(path):
                 os.unlink(path)
@@ -256,11 +259,8 @@ def closed_descriptors():
             got = text_of(path).splitlines()
             check(lines_begin(got, wanted),
                   f"{what}: the {name} file has {got}, want {wanted}")
-        if not closed and "hook:" not in " ".join(steps) and "redirect:" not in " ".join(steps):
-            check(zorrt_lines(err) == [], f"{what}: standard error had {err!r}")
-        if steps[-1] == "modal" and "hook:-" in steps and "redirect" not in " ".join(steps):
-            check(lines_begin(zorrt_lines(err), [NO_RECORD]),
-                  f"{what}: standard error had {err!r}")
+        check(lines_begin(zorrt_lines(err), on_stderr),
+              f"{what}: standard error had {err!r}, want {on_stderr}")
     closed_descriptors_qt()
 
 
