@@ -33,8 +33,9 @@ servers = []
 
 
 def skip(why):
+    """Ends the group as skipped, unless a case that could run has failed already."""
     print("SKIP:", why)
-    sys.exit(SKIP)
+    sys.exit(1 if failures else SKIP)
 
 
 def need_display():
