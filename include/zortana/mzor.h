@@ -233,8 +233,9 @@ int ZorrtUseEventScript(const char* script);
 typedef void (*ZorrtMessageHandler)(const char* line, void* context);
 // Sends zorrt's messages to the handler instead of standard error (see "Messages"
 // above). The handler is called on the thread whose call to zorrt has something to say,
-// one line at a time, and may call zorrt again; once this returns, the previous handler
-// is not running and is not called again. A null handler sends the messages back to
+// one line at a time (so it must not wait for another thread's call to zorrt), and may
+// call zorrt again itself; once this returns, the previous handler is not running and is
+// not called again. A null handler sends the messages back to
 // standard error, taken to be what descriptor 2 is at this moment.
 void ZorrtSetMessageHandler(ZorrtMessageHandler handler, void* context);
 }
