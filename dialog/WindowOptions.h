@@ -23,6 +23,10 @@ struct WindowOptions {
   // Signals the host left at their default action end the terminal dialog whatever this
   // says; ignored ones stay ignored.
   HandledSignals handled_signals = HandledSignals::Continue;
+  // Where the messages of the window system's libraries that are let through (Qt's
+  // critical ones; all with ZORTANA_DEBUG=1) go, one line each; null: standard error, as
+  // the libraries write it. A module host gives its own message path here.
+  void (*library_message)(const char* line) = nullptr;
 };
 
 }  // namespace zortana::dialog

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dialog/Operation.h"
+#include "host/HostMessages.h"
 #include "host/ModuleWindow.h"
 #include "runtime/RecordRegistry.h"
 #include "zortana/mzor.h"
@@ -74,7 +75,7 @@ bool FormSession::do_modal(std::string* refusal) {
     if (refusal != nullptr) {
       *refusal = std::move(why);
     } else {
-      std::fprintf(stderr, "zorrt: %s\n", why.c_str());
+      tell_host("zorrt: " + why);
     }
     return false;
   }
@@ -91,7 +92,7 @@ bool FormSession::do_modal(std::string* refusal) {
   } catch (const std::exception& e) {
     // A window system that fails on the way (a terminal that cannot start) ends the run
     // unanswered; nothing is thrown across the host's call.
-    std::fprintf(stderr, "zorrt: DoModal ended: %s\n", e.what());
+    tell_host(std::string("zorrt: DoModal ended: ") + e.what());
     close_form();
     return false;
   }

@@ -26,8 +26,8 @@ class FormSession {
   // True when the dialog closed itself (button or countdown); false when the user
   // closed the window, the events ran out, or a modal run is open already in this
   // process. False with no window made when the exchange record is not shared as 575
-  // bytes (the one line saying why goes to *refusal when given, else to standard error)
-  // or when no window system may be used (one line on standard error; see
+  // bytes (the one line saying why goes to *refusal when given, else to the host; see
+  // host/HostMessages.h) or when no window system may be used (one line to the host; see
   // host/ModuleWindow.h).
   bool do_modal(std::string* refusal = nullptr);
   // Closes an open form as the dialog's own Deactivate does; false when not open.

@@ -1,13 +1,13 @@
 #include "host/ModuleWindow.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "dialog/headless/ScriptedWindowSystem.h"
+#include "host/HostMessages.h"
 #include "host/HostScript.h"
 
 namespace zortana::runtime {
@@ -47,7 +47,7 @@ std::string why_not(const dialog::BackendChoice& choice, std::optional<Backend> 
 }  // namespace
 
 std::nullptr_t refuse_modal_run(const std::string& why) {
-  std::fprintf(stderr, "zorrt: DoModal refused: %s\n", why.c_str());
+  tell_host("zorrt: DoModal refused: " + why);
   return nullptr;
 }
 

@@ -51,7 +51,7 @@ if [ -z "$window" ]; then
   internal=$(printf '%s\n' "$symbols" | c++filt | grep 'zortana::')
   [ -z "$internal" ] || fail "libzorrt exports internals: $(echo "$internal" | head -3)"
   exported=$(printf '%s\n' "$symbols" | awk '$2 != "A" {sub(/@.*/, "", $3); print $3}' | sort | tr '\n' ' ')
-  want="ZorrtModuleImportsV1 ZorrtShareRecord ZorrtUseEventScript ZorrtWithdrawRecord "
+  want="ZorrtModuleImportsV1 ZorrtSetMessageHandler ZorrtShareRecord ZorrtUseEventScript ZorrtWithdrawRecord "
   [ "$exported" = "$want" ] || fail "libzorrt exports '$exported', want '$want'"
 
   # One version everywhere: the program, the man page, the package's version file.
