@@ -75,7 +75,7 @@ example=/usr/share/doc/libzortana-dev/examples/minimal-host
 cmake -S "$example" -B "$work/minimal" >/dev/null
 cmake --build "$work/minimal" >/dev/null
 # shellcheck disable=SC2046
-c++ -std=c++20 "$example/MinimalHost.cpp" -o "$work/minimal-pc" $(pkg-config --cflags --libs zortana) \
+c++ -std=c++17 "$example/MinimalHost.cpp" -o "$work/minimal-pc" $(pkg-config --cflags --libs zortana) \
   -DZORTANA_MODULE="\"$(pkg-config --variable=module zortana)\""
 for host in "$work/minimal/minimal-host" "$work/minimal-pc"; do
   out=$(timeout 30 "$host" click:2)

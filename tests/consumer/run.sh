@@ -106,7 +106,7 @@ if [ -z "$display" ]; then
     { cat "$work/minimal.log"; fail "the README's host does not build with find_package"; }
   export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
   # shellcheck disable=SC2046
-  c++ -std=c++20 "$example/MinimalHost.cpp" -o "$work/minimal-pc" $($moved_pkg_config --cflags --libs zortana) \
+  c++ -std=c++17 "$example/MinimalHost.cpp" -o "$work/minimal-pc" $($moved_pkg_config --cflags --libs zortana) \
     -DZORTANA_MODULE="\"$($moved_pkg_config --variable=module zortana)\"" \
     -Wl,-rpath,"$($moved_pkg_config --variable=libdir zortana)" ||
     fail "the README's host does not build with pkg-config"
@@ -163,7 +163,7 @@ else
   export DISPLAY=":$display"
   export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
   # shellcheck disable=SC2046
-  c++ -std=c++20 "$here/../../examples/minimal-host/MinimalHost.cpp" -o "$work/minimal-window" \
+  c++ -std=c++17 "$here/../../examples/minimal-host/MinimalHost.cpp" -o "$work/minimal-window" \
     $($moved_pkg_config --cflags --libs zortana) \
     -DZORTANA_MODULE="\"$($moved_pkg_config --variable=module zortana)\"" \
     -Wl,-rpath,"$($moved_pkg_config --variable=libdir zortana)" || fail "the README's host does not build"
