@@ -14,7 +14,9 @@ using zortana::runtime::WideChar;
 #ifdef _WIN32
 #define MZOR_EXPORT
 #else
-#define MZOR_EXPORT __attribute__((visibility("default")))
+// "used": the assembler alias below names the event entry, which the compiler (or a link-time
+// optimiser) cannot see.
+#define MZOR_EXPORT __attribute__((visibility("default"), used))
 #endif
 
 extern "C" {
