@@ -92,7 +92,8 @@ env -u WAYLAND_DISPLAY -u ZORTANA_BACKEND ZORTANA_DEBUG=1 QT_QPA_PLATFORM=xcb \
 host_pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Guardar cambios\$" | head -1) ||
   true
-[ -n "$wid" ] || { kill "$host_pid"; fail "the README's host shows no window: $(head -3 "$work/err")"; }
+[ -n "$wid" ] ||
+  { kill "$host_pid"; fail "the README's host shows no window on $DISPLAY: $(head -3 "$work/err") $(cat "$work/xvfb.log")"; }
 xdotool windowfocus --sync "$wid" && xdotool key alt+n
 timeout 30 tail --pid="$host_pid" -f /dev/null || { kill "$host_pid"; fail "the host did not end"; }
 wait "$host_pid" || true
