@@ -184,7 +184,7 @@ int run_dialog(const Options& o) {
       if (!report_failure) report_failure = e;
     }
   };
-  report([&] { trace_file.finish(); });
+  report([&] { trace_file.finish(trace ? trace->failure() : 0); });
 
   if (out) out->commit(record.data(), record.size());
   const Ended ended = ended_from(end, record);
