@@ -35,11 +35,11 @@ std::string kind_name(const struct stat& st) {
   return "a special file";
 }
 
-std::string open_failure(const std::string& path, int error) {
+std::string open_failure(const std::string& path, int error, const std::string& wanted) {
   struct stat st {};
   if (error == ENXIO && ::stat(path.c_str(), &st) == 0) {
     if (S_ISFIFO(st.st_mode)) return "it is a FIFO with no reader";
-    if (S_ISSOCK(st.st_mode)) return "it is a socket";
+    if (S_ISSOCK(st.st_mode)) return "it is a socket, not " + wanted;
   }
   return std::strerror(error);
 }

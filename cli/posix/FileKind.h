@@ -19,7 +19,8 @@ int open_without_waiting(const std::string& path, int flags, mode_t mode, struct
 std::string kind_name(const struct stat& st);
 
 // Why an open_without_waiting of path failed with error: the kind of file there when it
-// is one that can never be opened so (a FIFO with no reader, a socket), else strerror.
-std::string open_failure(const std::string& path, int error);
+// is one that cannot be opened so (a FIFO with no reader; a socket, which is not wanted,
+// "a record file" for instance), else strerror.
+std::string open_failure(const std::string& path, int error, const std::string& wanted);
 
 }  // namespace zortana::cli

@@ -15,7 +15,7 @@ std::FILE* open_write_stream(const std::string& path, std::string& why) {
   struct stat st {};
   const int fd = open_without_waiting(path, O_WRONLY | O_CREAT, 0666, st);
   if (fd < 0) {
-    why = open_failure(path, errno);
+    why = open_failure(path, errno, "a file for a trace");
     return nullptr;
   }
   // A regular file is emptied once it is known to be one; a pipe with its reader and a

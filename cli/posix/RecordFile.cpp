@@ -115,7 +115,7 @@ record::RecordBuffer read_record_file(const std::string& path) {
   // The type first: a FIFO or a device is refused before a read could wait on it.
   struct stat st {};
   const int fd = open_without_waiting(path, O_RDONLY, 0, st);
-  if (fd < 0) throw fail(open_failure(path, errno));
+  if (fd < 0) throw fail(open_failure(path, errno, "a record file"));
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     throw fail("it is " + kind_name(st) + ", not a record file");
