@@ -688,10 +688,11 @@ def group_record_pipe():
         check(out == b"", f"{label}: printed {out[:40]!r}")
         with open(path, "rb") as f:
             check(f.read() == bytes(rec), f"{label}: the record file changed")
-    check(os.path.getsize(trace) == 0 if not WINDOWS else True, "the refused trace stays empty")
-    check(sorted(os.listdir(folder)) == sorted(["r.rec", "file.rec", "piped.rec", "blank.rec"] +
-                                               ([] if WINDOWS else ["trace.jsonl"])),
-          f"files left {os.listdir(folder)}")
+    left = ["r.rec", "file.rec", "piped.rec", "blank.rec"]
+    if not WINDOWS:
+        check(os.path.getsize(trace) == 0, "the refused trace stays empty")
+        left.append("trace.jsonl")
+    check(sorted(os.listdir(folder)) == sorted(left), f"files left {os.listdir(folder)}")
 
 
 def group_show():
