@@ -229,7 +229,7 @@ int run_dialog(const Options& o) {
       if (!report_failure) report_failure = e;
     }
   };
-  report([&] { trace_file.finish(); });
+  report([&] { trace_file.finish(trace ? trace->failure() : 0); });
 
   const bool written = !out || out->commit(record.data(), record.size(), lock ? &*lock : nullptr);
   const Ended ended = ended_from(end, record);

@@ -92,8 +92,8 @@ constexpr std::array<FlagRow, 34> kFlags{{
      "win32 on\nWindows; on Linux qt when the display opens,\nelse tty on the terminal "
      "(/dev/tty), also with\ninput and output redirected)"},
     {"--events", Flag::Events, "LIST",
-     "events of a headless run, comma-separated: click:N,\ntick, tick*K, deliver:CONTROL:EVENT, "
-     "open"},
+     "events of a headless run, comma-separated: click:N,\ntick, tick*K (K from 1 to 1000000),\n"
+     "deliver:CONTROL:EVENT, open"},
     {"--refuse", Flag::Refuse, "CONTROL.OP", "refuse an operation (repeatable), or all"},
     {"--show", Flag::Show, "", "print the final form as a text picture"},
     {"--json", Flag::Json, "", "print the answer as one JSON object"},
@@ -120,6 +120,9 @@ std::string_view short_name_of(std::string_view name) {
   }
   return {};
 }
+
+// The help of --events names the cap of tick*K.
+static_assert(dialog::kMaxTickRepeat == 1000000);
 
 const FlagRow* find_flag(std::string_view name) {
   for (const auto& s : kShortNames) {

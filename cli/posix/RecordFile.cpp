@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "cli/PrintableText.h"
 #include "cli/RecordLock.h"
 #include "cli/StopSignals.h"
+#include "cli/posix/FileKind.h"
 #include "cli/posix/ReplaceRule.h"
 #include "cli/posix/SymlinkRule.h"
 
@@ -45,6 +47,15 @@ std::string temporary_pattern(const std::string& target) {
   const auto room = static_cast<std::size_t>(limit > kAround ? limit - kAround : 1);
   if (base.size() > room) base.resize(room);
   return dir + "." + base + ".XXXXXX";
+}
+
+// Why the folder of target takes no temporary file: the folder is named when it is the
+// folder that refuses (the file itself may well be writable).
+std::string folder_refusal(const std::string& target) {
+  const int error = errno;
+  if (error != EACCES && error != EPERM && error != EROFS) return std::strerror(error);
+  return "the folder '" + folder_of(target) + "' cannot take the new file (" +
+         std::strerror(error) + ")";
 }
 
 int descriptor(std::intptr_t file) {
@@ -167,9 +178,16 @@ void keep_owner_and_mode(int fd, const std::string& shown, const std::string& ta
 }  // namespace
 
 record::RecordBuffer read_record_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    throw CliError(kExitNoInput, "cannot read record file '" + path + "': " + system_error());
+  const auto fail = [&path](const std::string& why) {
+    return CliError(kExitNoInput, "cannot read record file '" + path + "': " + why);
+  };
+  // The type first: a FIFO or a device is refused before a read could wait on it.
+  struct stat st {};
+  const int fd = open_without_waiting(path, O_RDONLY, 0, st);
+  if (fd < 0) throw fail(open_failure(path, errno, "a record file"));
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw fail("it is " + kind_name(st) + ", not a record file");
   }
   record::RecordBuffer record{};
   std::size_t total = 0;
@@ -187,18 +205,23 @@ record::RecordBuffer read_record_file(const std::string& path) {
     if (n < 0) {
       const std::string why = system_error();
       ::close(fd);
-      throw CliError(kExitNoInput, "cannot read record file '" + path + "': " + why);
+      throw fail(why);
     }
     if (n == 0 || longer) break;
     total += static_cast<std::size_t>(n);
   }
-  struct stat st {};
-  const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   ::close(fd);
+  // A file that holds other than its size says (as in /proc or /sys) is made as it is read.
+  const auto size = static_cast<std::size_t>(st.st_size < 0 ? 0 : st.st_size);
+  const std::size_t got = total + (longer ? 1 : 0);
+  if (got != std::min(size, record.size() + 1)) {
+    throw fail("not a regular record file: its size reads " + std::to_string(size) +
+               " bytes, yet " + (longer ? std::string("more") : std::to_string(total)) +
+               " can be read");
+  }
   if (total != record.size() || longer) {
-    const std::string size = sized ? std::to_string(st.st_size) : std::string("more than 575");
     throw CliError(kExitBadRecord, "record file '" + path + "' has " +
-                                       (longer ? size : std::to_string(total)) +
+                                       std::to_string(longer ? size : total) +
                                        " bytes; a record has exactly 575");
   }
   return record;
@@ -219,7 +242,7 @@ AtomicFile::AtomicFile(std::string path, const void* data, std::size_t size)
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     file_ = ::mkostemp(buf.data(), O_CLOEXEC);
-    if (file_ < 0) throw fail(system_error());
+    if (file_ < 0) throw fail(folder_refusal(target_));
     temp_ = buf.data();
     remove_on_stop(temp_.c_str());
   }

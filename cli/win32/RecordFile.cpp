@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/CliError.h"
+#include "cli/DeviceName.h"
 #include "cli/RecordLock.h"
 #include "cli/StopSignals.h"
 #include "cli/win32/WideText.h"
@@ -66,13 +67,20 @@ std::wstring full_path(const std::wstring& path) {
 }  // namespace
 
 record::RecordBuffer read_record_file(const std::string& path) {
-  const HANDLE file = CreateFileW(wide_text(path).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   const auto fail = [&path](const std::string& why) {
     return CliError(kExitNoInput, "cannot read record file '" + path + "': " + why);
   };
+  // A device is never opened: a read from CON or COM1 would wait for ever.
+  if (is_device_name(path)) throw fail("it is a device name, not a record file");
+  const HANDLE file = CreateFileW(wide_text(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw fail(last_error());
+  // A pipe or a character device reached by another name is refused before a read.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    throw fail("it is a pipe or a device, not a record file");
+  }
   record::RecordBuffer record{};
   std::size_t total = 0;
   bool longer = false;
@@ -113,6 +121,7 @@ AtomicFile::AtomicFile(std::string path, const void* data, std::size_t size)
   const auto fail = [this](const std::string& why) {
     return CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + why);
   };
+  if (is_device_name(target_)) throw fail("it is a device name, not a record file");
   const std::wstring target = wide_text(target_);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {

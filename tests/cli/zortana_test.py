@@ -839,6 +839,47 @@ def group_file_names():
               f"{label}: files after read-only {os.listdir(folder)}")
 
 
+def group_device_names():
+    """Windows device names, with or without an extension or a folder, are not record
+    files: 66 as an input, 73 as an output, one line, before anything opens them (a read
+    from CON or COM1 would wait); nothing is made beside them and the record is kept."""
+    if not WINDOWS:
+        print("SKIP: device names are reserved on Windows only")
+        return SKIP
+    # the name (a bare one is run in the folder), the flags that take it, the status
+    uses = [
+        (["record", "show", "{x}"], "no_input"),
+        (["--record", "{x}", "--events", "click:1"], "no_input"),
+        (["--record", "{rec}", "--out", "{x}", "--events", "click:1"], "cannot_write"),
+        (["--record", "{rec}", "--trace", "{x}", "--events", "click:1"], "cannot_write"),
+        (["record", "new", "{x}", "--force"], "cannot_write"),
+    ]
+    for name in ("CON", "nul", "Aux.rec", "PRN", "COM1", "com1.txt", "LPT1", "lpt9.rec",
+                 "CON .bin", "sub/NUL.rec", "sub\\aux"):
+        for args, status in uses:
+            folder = new_folder()
+            os.mkdir(os.path.join(folder, "sub"))
+            rec = os.path.join(folder, "rec.bin")
+            with open(rec, "wb") as f:
+                f.write(bytes(blank_record()))
+            full = ZORTANA + [a.format(x=name, rec=rec) for a in args]
+            label = " ".join(a.format(x=name, rec="REC") for a in args)
+            try:
+                proc = subprocess.run(full, capture_output=True, cwd=folder, timeout=60,
+                                      stdin=subprocess.DEVNULL)
+            except subprocess.TimeoutExpired:
+                check(False, f"{label}: still running after 60 s")
+                continue
+            lines = proc.stderr.decode(errors="replace").splitlines()
+            check(proc.returncode == STATUS[status], f"{label}: exit {proc.returncode}")
+            check(len(lines) == 1 and "device name" in lines[0], f"{label}: {lines}")
+            with open(rec, "rb") as f:
+                check(f.read() == bytes(blank_record()), f"{label}: record changed")
+            check(sorted(os.listdir(folder)) == ["rec.bin", "sub"] and
+                  os.listdir(os.path.join(folder, "sub")) == [], f"{label}: files made")
+            check(proc.stdout == b"", f"{label}: output {proc.stdout!r}")
+
+
 def find_window(title, seconds=30):
     """The X window of a visible top-level window with this title, or None after `seconds`."""
     deadline = time.monotonic() + seconds

@@ -33,15 +33,25 @@ libdir=$(sed -n 's/^libdir=\${prefix}\///p' "$prefix"/lib*/pkgconfig/zortana.pc 
 
 if [ -z "$window" ]; then
   # What a host and a distribution find: one path a line.
-  for path in bin/zortana share/man/man1/zortana.1 "$libdir/libzorrt.so" "$libdir/M-ZOR.so" \
+  for path in bin/zortana share/man/man1/zortana.1 "$libdir/libzorrt.so" "$libdir/zortana/M-ZOR.so" \
       include/zortana/mzor.h include/zortana/record.h include/zortana/version.h \
       share/zortana/Img/Zor/Warning.bmp "$libdir/cmake/zortana/zortana-config.cmake" \
       "$libdir/cmake/zortana/zortana-config-version.cmake" \
       "$libdir/cmake/zortana/zortana-targets.cmake" "$libdir/pkgconfig/zortana.pc" \
-      share/doc/zortana/LICENSE; do
+      share/doc/zortana/LICENSE share/doc/zortana/README.md \
+      share/doc/zortana/examples/minimal-host/MinimalHost.cpp; do
     [ -e "$prefix/$path" ] || fail "not installed: $path"
   done
   [ -e "$prefix/Img" ] && fail "icons still installed to <prefix>/Img"
+  [ -e "$prefix/$libdir/M-ZOR.so" ] && fail "M-ZOR.so installed among the libraries"
+  [ -e "$prefix/share/doc/libzorrt1" ] && fail "a Debian package's copyright installed outside CPack"
+
+  # zortana.pc prints the prefix's own paths, never ../ from its folder.
+  pc() { PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config "$@" zortana | sed "s/ *$//"; }
+  [ "$(pc --cflags)" = "-I$prefix/include" ] || fail "pkg-config --cflags says '$(pc --cflags)'"
+  [ "$(pc --libs)" = "-L$prefix/$libdir -lzorrt" ] || fail "pkg-config --libs says '$(pc --libs)'"
+  [ "$(pc --variable=module)" = "$prefix/$libdir/zortana/M-ZOR.so" ] ||
+    fail "pkg-config --variable=module says '$(pc --variable=module)'"
 
   zorrt=$prefix/$libdir/libzorrt.so
   soname=$(readelf -d "$zorrt" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')
@@ -61,11 +71,14 @@ if [ -z "$window" ]; then
   grep -q "PACKAGE_VERSION \"${version#zortana }\"" \
     "$prefix/$libdir/cmake/zortana/zortana-config-version.cmake" ||
     fail "the package's version file does not say ${version#zortana }"
+  [ "$(pc --modversion)" = "${version#zortana }" ] || fail "zortana.pc says version $(pc --modversion)"
 fi
 
-# Anywhere: the prefix moved after installing still serves hosts and finds its icons.
+# Anywhere: the prefix moved after installing still serves hosts and finds its icons
+# (pkg-config told where it went, as the README says).
 mv "$prefix" "$work/moved"
 prefix=$work/moved
+moved_pkg_config="pkg-config --define-variable=prefix=$prefix"
 
 if [ -z "$window" ]; then
   cmake -S "$here/cmake" -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$prefix" \
@@ -74,7 +87,7 @@ if [ -z "$window" ]; then
     { cat "$work/cmake.log"; fail "the find_package host does not build"; }
   mkdir -p "$work/by-pkgconfig"
   PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" make -s -C "$work/by-pkgconfig" \
-    -f "$here/pkgconfig/Makefile" SOURCE="$here/ConsumerHost.cpp" >"$work/pc.log" 2>&1 ||
+    -f "$here/pkgconfig/Makefile" PKG_CONFIG="$moved_pkg_config" SOURCE="$here/ConsumerHost.cpp" >"$work/pc.log" 2>&1 ||
     { cat "$work/pc.log"; fail "the pkg-config host does not build"; }
   # zortana as a subproject: the package's target names, without zortana's tests or CPack.
   source=$(cd "$here/../.." && pwd)
@@ -93,9 +106,9 @@ if [ -z "$window" ]; then
     { cat "$work/minimal.log"; fail "the README's host does not build with find_package"; }
   export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
   # shellcheck disable=SC2046
-  c++ -std=c++20 "$example/MinimalHost.cpp" -o "$work/minimal-pc" $(pkg-config --cflags --libs zortana) \
-    -DZORTANA_MODULE="\"$(pkg-config --variable=module zortana)\"" \
-    -Wl,-rpath,"$(pkg-config --variable=libdir zortana)" ||
+  c++ -std=c++17 "$example/MinimalHost.cpp" -o "$work/minimal-pc" $($moved_pkg_config --cflags --libs zortana) \
+    -DZORTANA_MODULE="\"$($moved_pkg_config --variable=module zortana)\"" \
+    -Wl,-rpath,"$($moved_pkg_config --variable=libdir zortana)" ||
     fail "the README's host does not build with pkg-config"
   unset PKG_CONFIG_PATH
   for minimal in "$work/minimal/minimal-host" "$work/minimal-pc"; do
@@ -146,9 +159,10 @@ else
   need xdotool
   export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
   # shellcheck disable=SC2046
-  c++ -std=c++20 "$here/../../examples/minimal-host/MinimalHost.cpp" -o "$work/minimal-window" \
-    $(pkg-config --cflags --libs zortana) -DZORTANA_MODULE="\"$(pkg-config --variable=module zortana)\"" \
-    -Wl,-rpath,"$(pkg-config --variable=libdir zortana)" || fail "the README's host does not build"
+  c++ -std=c++17 "$here/../../examples/minimal-host/MinimalHost.cpp" -o "$work/minimal-window" \
+    $($moved_pkg_config --cflags --libs zortana) \
+    -DZORTANA_MODULE="\"$($moved_pkg_config --variable=module zortana)\"" \
+    -Wl,-rpath,"$($moved_pkg_config --variable=libdir zortana)" || fail "the README's host does not build"
   env -u WAYLAND_DISPLAY -u ZORTANA_BACKEND ZORTANA_DEBUG=1 QT_QPA_PLATFORM=xcb \
     DBUS_SESSION_BUS_ADDRESS=disabled: setsid "$work/minimal-window" </dev/null \
     >"$work/out" 2>"$work/err" &
