@@ -14,5 +14,5 @@ out=$(env -u ZORTANA_BACKEND "$build/bench/long_lived_host" "$build/module/M-ZOR
 printf '%s\n' "$out" | grep "^openings $openings:"
 printf '%s\n' "$out" | grep '^mapped libraries'
 window_libraries=$(printf '%s\n' "$out" | grep '^mapped libraries' | tr ' ' '\n' |
-  grep -E '^lib(xcb|X|ncurses|tinfo|Qt)' | tr '\n' ' ')
+  { grep -E '^lib(xcb|X|ncurses|tinfo|Qt)' || true; } | tr '\n' ' ')
 echo "window libraries mapped: ${window_libraries:-none}"
