@@ -1,6 +1,7 @@
 /* The exchange record WK_ZORTANA, as a host fills and reads it: every field with its
    offset and length, and helpers that set a text field from UTF-8 and read and write the
-   integer fields. C99 and C++; header-only, so a host needs no library for it.
+   integer fields. C99 and C++ (also inside an extern "C" block); header-only, so a host
+   needs no library for it.
 
    The 575 bytes: integers are signed 16-bit little-endian (ANSWER_TIMEOUT unsigned);
    texts are fixed-width Windows-1252 padded with spaces; CHECK_INITIAL is one digit
@@ -261,6 +262,8 @@ static inline const char* zortana_record_error_text(int result) {
 #ifdef __cplusplus
 }  // extern "C"
 
+// C++ linkage even when a host includes this header inside an extern "C" block.
+extern "C++" {
 #include <array>
 #include <string>
 
@@ -294,6 +297,7 @@ class Record {
 };
 
 }  // namespace zortana
+}  // extern "C++"
 #endif
 
 #endif

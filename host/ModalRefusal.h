@@ -1,0 +1,43 @@
+#pragma once
+// Why a modal run did not start or ended without the dialog's own answer, told once per
+// run: to the calling thread's RefusalCatch while one is open (the C API hands it to
+// its caller), else as one line on standard error.
+
+#include <optional>
+#include <string>
+
+namespace zortana::runtime {
+
+enum class Refusal {
+  Busy,      // a modal run is open already in this process (told to a catch only)
+  NoRecord,  // no WK_ZORTANA of 575 bytes is shared
+  NoWindow,  // no window system may be used (host/ModuleWindow.h)
+  Failed,    // the window system failed during the run
+};
+
+// Tells the refusal `why` (one line, without "zorrt:") to the thread's innermost
+// RefusalCatch, or prints it on standard error when none is open.
+void refuse(Refusal kind, const std::string& why);
+
+// Collects the refusals of the modal runs on the calling thread while it lives, in
+// place of standard error. Catches nest: the innermost one collects.
+class RefusalCatch {
+ public:
+  RefusalCatch();
+  ~RefusalCatch();
+  RefusalCatch(const RefusalCatch&) = delete;
+  RefusalCatch& operator=(const RefusalCatch&) = delete;
+
+  // The first refusal caught, and its line; nothing and "" when none was.
+  const std::optional<Refusal>& kind() const { return kind_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  friend void refuse(Refusal kind, const std::string& why);
+
+  RefusalCatch* outer_;
+  std::optional<Refusal> kind_;
+  std::string why_;
+};
+
+}  // namespace zortana::runtime
