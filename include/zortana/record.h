@@ -185,12 +185,12 @@ static inline int zortana_record_set_text(unsigned char* record, zortana_field f
   while (at < size) {
     uint32_t cp = 0;
     const size_t len = zortana_utf8_decode(in + at, size - at, &cp);
-    int byte;
+    int encoded_char; /* not "byte": the Windows headers declare that type */
     if (len == 0) return ZORTANA_RECORD_BAD_UTF8;
-    byte = zortana_cp1252_from_unicode(cp);
-    if (byte < 0) return ZORTANA_RECORD_NOT_ENCODABLE;
+    encoded_char = zortana_cp1252_from_unicode(cp);
+    if (encoded_char < 0) return ZORTANA_RECORD_NOT_ENCODABLE;
     if (count == l->length) return ZORTANA_RECORD_TOO_LONG;
-    encoded[count++] = ZORTANA_CAST(unsigned char, byte);
+    encoded[count++] = ZORTANA_CAST(unsigned char, encoded_char);
     at += len;
   }
   memcpy(record + l->offset, encoded, count);
