@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/FormSession.h"
+#include "host/ModalRefusal.h"
 #include "host/ModuleForm.h"
 #include "host/ShowDialog.h"
 #include "runtime/RecordRegistry.h"
@@ -276,6 +277,36 @@ TEST_F(CApi, EachThreadKeepsItsOwnLastError) {
   }).join();
   EXPECT_EQ(other_thread, "");
   EXPECT_STREQ(zortana_last_error(), "the record is a null pointer");
+}
+
+TEST(ModalRefusal, TheInnermostCatchTakesTheFirstRefusalElseStandardErrorHearsIt) {
+  using zortana::runtime::Refusal;
+  using zortana::runtime::RefusalCatch;
+  using zortana::runtime::refuse;
+  std::string outer_why;
+  const std::string err = stderr_of([&] {
+    const RefusalCatch outer;
+    {
+      const RefusalCatch inner;
+      refuse(Refusal::Busy, "first");
+      refuse(Refusal::NoWindow, "second");
+      EXPECT_EQ(inner.kind(), Refusal::Busy);
+      EXPECT_EQ(inner.why(), "first");
+    }
+    EXPECT_FALSE(outer.kind());
+    refuse(Refusal::Failed, "third");
+    outer_why = outer.why();
+  });
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(outer_why, "third");
+  // With no catch open: DoModal's own lines, and a busy run's plain false says nothing.
+  EXPECT_EQ(stderr_of([] { refuse(Refusal::NoWindow, "no display"); }),
+            "zorrt: DoModal refused: no display\n");
+  EXPECT_EQ(stderr_of([] { refuse(Refusal::NoRecord, "no record"); }),
+            "zorrt: DoModal refused: no record\n");
+  EXPECT_EQ(stderr_of([] { refuse(Refusal::Failed, "terminal lost"); }),
+            "zorrt: DoModal ended: terminal lost\n");
+  EXPECT_EQ(stderr_of([] { refuse(Refusal::Busy, "open"); }), "");
 }
 
 TEST(CApiTexts, EveryResultHasItsOwnTextAndTheVersionIsTheHeaders) {
