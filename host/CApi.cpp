@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "host/ModuleForm.h"
 #include "host/ShowDialog.h"

@@ -101,6 +101,7 @@ int show_dialog(unsigned char* record, const std::vector<std::string>& places,
   mzor::VariantBool answered = mzor::kFalse;
   form->DoModal(&answered);
   if (caught.kind()) return refused(status_of(*caught.kind()), caught.why());
+  t_last_error.clear();  // a call refused on this thread during the run said its part
   return ending(record, answered == mzor::kTrue);
 }
 

@@ -7,8 +7,9 @@
 
 namespace zortana::runtime {
 
-// zortana_show with the module looked for in `places` (host/ModuleForm.h). Sets the
-// calling thread's last error: its refusal, or "" when it returns an ending.
+// zortana_show with the module looked for in `places` (host/ModuleForm.h), or refused
+// with `no_places_why` when there are none. Sets the calling thread's last error: its
+// refusal, or "" when it returns an ending.
 int show_dialog(unsigned char* record, const std::vector<std::string>& places,
                 const std::string& no_places_why);
 
