@@ -17,12 +17,13 @@ struct StatusText {
 };
 
 // One row per result of zortana_show; the header documents each.
-constexpr std::array<StatusText, 12> kStatusTexts{{
+constexpr std::array<StatusText, 13> kStatusTexts{{
     {ZORTANA_BUTTON_1, "button 1 was pressed"},
     {ZORTANA_BUTTON_2, "button 2 was pressed"},
     {ZORTANA_BUTTON_3, "button 3 was pressed"},
     {ZORTANA_TIMED_OUT, "the countdown ran out"},
     {ZORTANA_CLOSED, "the dialog was closed without an answer"},
+    {ZORTANA_EVENTS_ENDED, "the event script ended with the dialog still open"},
     {ZORTANA_ERROR_NULL_RECORD, "the record is a null pointer"},
     {ZORTANA_ERROR_NO_MODULE, "the module M-ZOR cannot be loaded"},
     {ZORTANA_ERROR_RECORD_IN_USE, "the record WK_ZORTANA is shared with other storage"},

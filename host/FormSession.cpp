@@ -88,7 +88,9 @@ bool FormSession::do_modal(std::string* refusal) {
   if (!window_) return false;
   form_.set_window(window_.get());
   try {
-    return form_.do_modal() == dialog::ModalEnd::Deactivated;
+    const dialog::ModalEnd end = form_.do_modal();
+    if (end == dialog::ModalEnd::ScriptEnded) note_events_ended();
+    return end == dialog::ModalEnd::Deactivated;
   } catch (const std::exception& e) {
     // A window system that fails on the way (a terminal that cannot start) ends the run
     // unanswered; nothing is thrown across the host's call.

@@ -32,4 +32,8 @@ void refuse(Refusal kind, const std::string& why) {
                why.c_str());
 }
 
+void note_events_ended() {
+  if (t_catch != nullptr) t_catch->events_ended_ = true;
+}
+
 }  // namespace zortana::runtime

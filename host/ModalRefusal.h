@@ -19,8 +19,13 @@ enum class Refusal {
 // RefusalCatch, or prints it on standard error when none is open.
 void refuse(Refusal kind, const std::string& why);
 
+// Tells the thread's innermost RefusalCatch that a run's event script ran out with the
+// form still open; nothing when none is open (DoModal then answers a plain false).
+void note_events_ended();
+
 // Collects the refusals of the modal runs on the calling thread while it lives, in
-// place of standard error. Catches nest: the innermost one collects.
+// place of standard error, and whether a run's events ran out. Catches nest: the
+// innermost one collects.
 class RefusalCatch {
  public:
   RefusalCatch();
@@ -31,13 +36,16 @@ class RefusalCatch {
   // The first refusal caught, and its line; nothing and "" when none was.
   const std::optional<Refusal>& kind() const { return kind_; }
   const std::string& why() const { return why_; }
+  bool events_ended() const { return events_ended_; }
 
  private:
   friend void refuse(Refusal kind, const std::string& why);
+  friend void note_events_ended();
 
   RefusalCatch* outer_;
   std::optional<Refusal> kind_;
   std::string why_;
+  bool events_ended_ = false;
 };
 
 }  // namespace zortana::runtime

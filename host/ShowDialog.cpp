@@ -102,6 +102,7 @@ int show_dialog(unsigned char* record, const std::vector<std::string>& places,
   form->DoModal(&answered);
   if (caught.kind()) return refused(status_of(*caught.kind()), caught.why());
   t_last_error.clear();  // a call refused on this thread during the run said its part
+  if (caught.events_ended()) return ZORTANA_EVENTS_ENDED;
   return ending(record, answered == mzor::kTrue);
 }
 

@@ -26,7 +26,7 @@
 extern "C" {
 #endif
 
-/* What zortana_show returns: how the dialog ended (1 to 5), or why it did not open or
+/* What zortana_show returns: how the dialog ended (1 to 6), or why it did not open or
    gave no answer (negative). The two ranges never overlap, and 0 is never returned.
 
    BT1, BT2 or BT3 was pressed: ANSWER_BUTTON holds 1 to 3, ANSWER_CHECK the check box. */
@@ -35,9 +35,12 @@ extern "C" {
 #define ZORTANA_BUTTON_3 3
 /* The countdown ran out: ANSWER_TIMEOUT holds the default button's number (1 for none). */
 #define ZORTANA_TIMED_OUT 4
-/* Closed without an answer (title bar, Escape), or the event script ran out: the answer
-   fields are as the host left them. */
+/* Closed without an answer (title bar, Escape): the answer fields are as the host left
+   them. */
 #define ZORTANA_CLOSED 5
+/* The event script of ZorrtUseEventScript ran out with the dialog still open; nobody
+   answered, and the answer fields are as the host left them. */
+#define ZORTANA_EVENTS_ENDED 6
 
 /* The record is a null pointer. */
 #define ZORTANA_ERROR_NULL_RECORD (-1)

@@ -35,7 +35,7 @@ int main(void) {
   check(show(record, "tick*2", 2) == ZORTANA_TIMED_OUT, "the countdown runs out");
   check(zortana_record_get_int(record, ZORTANA_FIELD_ANSWER_TIMEOUT, &value) == 0 && value == 3,
         "ANSWER_TIMEOUT 3");
-  check(show(record, "tick", 0) == ZORTANA_CLOSED, "a run nobody answers is closed");
+  check(show(record, "tick", 0) == ZORTANA_EVENTS_ENDED, "a run whose events run out");
   check(strcmp(zortana_last_error(), "") == 0, "no error after an ending");
   check(zortana_show(NULL) == ZORTANA_ERROR_NULL_RECORD, "a null record is refused");
   check(strcmp(zortana_last_error(), "the record is a null pointer") == 0, "the refusal's text");

@@ -88,10 +88,10 @@ TEST_F(CApi, EachEndingComesBackAsItsOwnValue) {
       {"click:1", 0, 0, ZORTANA_BUTTON_1, 0},
       {"click:2", 0, 0, ZORTANA_BUTTON_2, 0},
       {"click:3", 0, 2, ZORTANA_BUTTON_3, 0},
-      {"tick*3", 3, 2, ZORTANA_TIMED_OUT, 2},   // the countdown runs out
-      {"tick*3", 3, 0, ZORTANA_TIMED_OUT, 1},   // with no default the timeout answer is 1
-      {"tick*2", 3, 2, ZORTANA_CLOSED, 0},      // the script ends first: nobody answered
-      {"deliver:1:0", 0, 0, ZORTANA_CLOSED, 0}  // an event with no procedure
+      {"tick*3", 3, 2, ZORTANA_TIMED_OUT, 2},         // the countdown runs out
+      {"tick*3", 3, 0, ZORTANA_TIMED_OUT, 1},         // with no default the timeout answer is 1
+      {"tick*2", 3, 2, ZORTANA_EVENTS_ENDED, 0},      // the script ends first: nobody answered
+      {"deliver:1:0", 0, 0, ZORTANA_EVENTS_ENDED, 0}  // an event with no procedure
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.script << " countdown " << c.countdown);
@@ -112,11 +112,11 @@ TEST_F(CApi, EachEndingComesBackAsItsOwnValue) {
   }
 }
 
-TEST_F(CApi, AClosedRunClaimsNoAnswerLeftInTheRecord) {
+TEST_F(CApi, ARunNobodyAnswersClaimsNoAnswerLeftInTheRecord) {
   // A button answer of an earlier run is still in the record; a run nobody answers must
   // not report it again.
   ASSERT_EQ(show("click:2"), ZORTANA_BUTTON_2);
-  EXPECT_EQ(show("tick"), ZORTANA_CLOSED);
+  EXPECT_EQ(show("tick"), ZORTANA_EVENTS_ENDED);
   EXPECT_EQ(field(record, ZORTANA_FIELD_ANSWER_BUTTON), 2);
 }
 
@@ -310,12 +310,12 @@ TEST(ModalRefusal, TheInnermostCatchTakesTheFirstRefusalElseStandardErrorHearsIt
 }
 
 TEST(CApiTexts, EveryResultHasItsOwnTextAndTheVersionIsTheHeaders) {
-  const int results[] = {ZORTANA_BUTTON_1,        ZORTANA_BUTTON_2,
-                         ZORTANA_BUTTON_3,        ZORTANA_TIMED_OUT,
-                         ZORTANA_CLOSED,          ZORTANA_ERROR_NULL_RECORD,
-                         ZORTANA_ERROR_NO_MODULE, ZORTANA_ERROR_RECORD_IN_USE,
-                         ZORTANA_ERROR_BUSY,      ZORTANA_ERROR_NO_WINDOW,
-                         ZORTANA_ERROR_FAILED,    ZORTANA_ERROR_INTERNAL};
+  const int results[] = {
+      ZORTANA_BUTTON_1,          ZORTANA_BUTTON_2,        ZORTANA_BUTTON_3,
+      ZORTANA_TIMED_OUT,         ZORTANA_CLOSED,          ZORTANA_EVENTS_ENDED,
+      ZORTANA_ERROR_NULL_RECORD, ZORTANA_ERROR_NO_MODULE, ZORTANA_ERROR_RECORD_IN_USE,
+      ZORTANA_ERROR_BUSY,        ZORTANA_ERROR_NO_WINDOW, ZORTANA_ERROR_FAILED,
+      ZORTANA_ERROR_INTERNAL};
   std::vector<std::string> seen;
   for (const int result : results) {
     const std::string text = zortana_status_text(result);

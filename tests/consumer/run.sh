@@ -177,7 +177,7 @@ PY
     [ -x "$c_program" ] || continue
     # script | what the host prints | its exit status
     for row in "click:2|answer=2 (button 2 was pressed)|0" "click:3|answer=3 (button 3 was pressed)|0" \
-        "tick|answer=5 (the dialog was closed without an answer)|0"; do
+        "tick|answer=6 (the event script ended with the dialog still open)|0"; do
       IFS='|' read -r script said status <<<"$row"
       out=$(timeout 30 "$c_program" "$script" 2>&1)
       got=$?
