@@ -54,7 +54,8 @@ bool FormSession::with_form(Use use) {
 
 bool FormSession::do_modal(std::string* refusal) {
   if (g_modal_open.exchange(true)) {
-    refuse(Refusal::Busy, "a dialog is open already in this process");
+    // A plain false, as documented.
+    note_refusal(Refusal::Busy, "a dialog is open already in this process");
     return false;
   }
   // Ends the claim on every way out, a thrown exception included.
@@ -85,7 +86,11 @@ bool FormSession::do_modal(std::string* refusal) {
   }
   const Claim claim{*this};
   window_ = make_module_window(module_, form_);
-  if (!window_) return false;
+  if (!window_) {
+    // Its line is told already; this names the refusal should none have been.
+    note_refusal(Refusal::NoWindow, "no window system could start");
+    return false;
+  }
   form_.set_window(window_.get());
   try {
     const dialog::ModalEnd end = form_.do_modal();

@@ -18,16 +18,18 @@ RefusalCatch::~RefusalCatch() {
   t_catch = outer_;
 }
 
+void note_refusal(Refusal kind, const std::string& why) {
+  if (t_catch != nullptr && !t_catch->kind_) {
+    t_catch->kind_ = kind;
+    t_catch->why_ = why;
+  }
+}
+
 void refuse(Refusal kind, const std::string& why) {
   if (t_catch != nullptr) {
-    if (!t_catch->kind_) {
-      t_catch->kind_ = kind;
-      t_catch->why_ = why;
-    }
+    note_refusal(kind, why);
     return;
   }
-  // DoModal's answer while another run is open is a plain false, as documented.
-  if (kind == Refusal::Busy) return;
   std::fprintf(stderr, "zorrt: DoModal %s: %s\n", kind == Refusal::Failed ? "ended" : "refused",
                why.c_str());
 }

@@ -9,7 +9,7 @@
 namespace zortana::runtime {
 
 enum class Refusal {
-  Busy,      // a modal run is open already in this process (told to a catch only)
+  Busy,      // a modal run is open already in this process
   NoRecord,  // no WK_ZORTANA of 575 bytes is shared
   NoWindow,  // no window system may be used (host/ModuleWindow.h)
   Failed,    // the window system failed during the run
@@ -18,6 +18,9 @@ enum class Refusal {
 // Tells the refusal `why` (one line, without "zorrt:") to the thread's innermost
 // RefusalCatch, or prints it on standard error when none is open.
 void refuse(Refusal kind, const std::string& why);
+// As refuse, but never printed: for a refusal that DoModal answers with a plain false, or
+// one whose line was printed already.
+void note_refusal(Refusal kind, const std::string& why);
 
 // Tells the thread's innermost RefusalCatch that a run's event script ran out with the
 // form still open; nothing when none is open (DoModal then answers a plain false).
@@ -39,7 +42,10 @@ class RefusalCatch {
   bool events_ended() const { return events_ended_; }
 
  private:
-  friend void refuse(Refusal kind, const std::string& why);
+  friend void note_refusal(Refusal kind, const std::string& why);
+  // As refuse, but never printed: for a refusal that DoModal answers with a plain false, or
+  // one whose line was printed already.
+  void note_refusal(Refusal kind, const std::string& why);
   friend void note_events_ended();
 
   RefusalCatch* outer_;

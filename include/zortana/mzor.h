@@ -27,7 +27,7 @@
 // stays until the process ends. The Qt part is loaded from zortana/libzortana-qt.so in
 // zorrt's own folder (<prefix>/<libdir>/zortana), never from a setting.
 //
-// Threads. The record services and the module's objects (class objects, form
+// Threads. The record services below and the module's objects (class objects, form
 // objects, their reference counts, DllCanUnloadNow) may be called from any thread at
 // any time. DoModal must be called on the host's user-interface thread (the thread of
 // its QApplication in a Qt host, the thread whose messages the host pumps on Windows):

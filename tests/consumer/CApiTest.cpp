@@ -280,6 +280,7 @@ TEST_F(CApi, EachThreadKeepsItsOwnLastError) {
 }
 
 TEST(ModalRefusal, TheInnermostCatchTakesTheFirstRefusalElseStandardErrorHearsIt) {
+  using zortana::runtime::note_refusal;
   using zortana::runtime::Refusal;
   using zortana::runtime::RefusalCatch;
   using zortana::runtime::refuse;
@@ -288,7 +289,7 @@ TEST(ModalRefusal, TheInnermostCatchTakesTheFirstRefusalElseStandardErrorHearsIt
     const RefusalCatch outer;
     {
       const RefusalCatch inner;
-      refuse(Refusal::Busy, "first");
+      note_refusal(Refusal::Busy, "first");
       refuse(Refusal::NoWindow, "second");
       EXPECT_EQ(inner.kind(), Refusal::Busy);
       EXPECT_EQ(inner.why(), "first");
@@ -299,14 +300,14 @@ TEST(ModalRefusal, TheInnermostCatchTakesTheFirstRefusalElseStandardErrorHearsIt
   });
   EXPECT_EQ(err, "");
   EXPECT_EQ(outer_why, "third");
-  // With no catch open: DoModal's own lines, and a busy run's plain false says nothing.
+  // With no catch open: DoModal's own lines, and a note says nothing.
   EXPECT_EQ(stderr_of([] { refuse(Refusal::NoWindow, "no display"); }),
             "zorrt: DoModal refused: no display\n");
   EXPECT_EQ(stderr_of([] { refuse(Refusal::NoRecord, "no record"); }),
             "zorrt: DoModal refused: no record\n");
   EXPECT_EQ(stderr_of([] { refuse(Refusal::Failed, "terminal lost"); }),
             "zorrt: DoModal ended: terminal lost\n");
-  EXPECT_EQ(stderr_of([] { refuse(Refusal::Busy, "open"); }), "");
+  EXPECT_EQ(stderr_of([] { note_refusal(Refusal::Busy, "open"); }), "");
 }
 
 TEST(CApiTexts, EveryResultHasItsOwnTextAndTheVersionIsTheHeaders) {
