@@ -60,6 +60,8 @@ extern "C" {
 /* The dialog closed itself but the record holds no answer (a fault of zortana). */
 #define ZORTANA_ERROR_INTERNAL (-7)
 
+/* The Windows zorrt.dll does not carry these four. */
+#ifndef _WIN32
 /* Shows the dialog the record describes and returns when it has closed: shares the
    record as WK_ZORTANA, opens the form F-ZOR of the module installed with this libzorrt
    modally on the calling thread, withdraws the record again, and returns one of the
@@ -86,6 +88,7 @@ const char* zortana_status_text(int status);
 /* The version of the libzorrt loaded at run time, e.g. "2026.4.22"; compare it with
    ZORTANA_VERSION, the version of the header compiled against. */
 const char* zortana_version(void);
+#endif
 
 /* The record services of the full object model, for hosts that open the form
    themselves and for scripted runs of zortana_show.
