@@ -2,8 +2,9 @@
    helpers of <zortana/record.h>, pass it to zortana_show, and read how the dialog ended
    from its result (and the answer fields from the record). C99 and C++, inside or
    outside extern "C"; link with libzorrt (pkg-config zortana, or CMake's
-   zortana::zorrt). Off Windows only: the Windows zorrt.dll does not carry these calls,
-   and hosts there drive the module through COM (<zortana/mzor.h>).
+   zortana::zorrt). zortana_show and its three companions are off Windows only: the
+   Windows zorrt.dll does not carry them, and hosts there drive the module through COM
+   (<zortana/mzor.h>).
 
      unsigned char record[ZORTANA_RECORD_LENGTH];
      zortana_record_blank(record);
