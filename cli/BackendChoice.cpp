@@ -30,7 +30,16 @@ namespace {
 std::unique_ptr<dialog::WindowSystem> load_qt_window_system(const dialog::WindowOptions& options) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  // Without the program's own path the only places left would be relative to the
+  // working directory, which anyone may have prepared.
+  if (ec || !program.is_absolute()) {
+    throw std::runtime_error(
+        "the Qt window is not loaded: this program's own path cannot be read from "
+        "/proc/self/exe" +
+        (ec ? " (" + ec.message() + ")" : std::string()));
+  }
+  const fs::path folder = program.parent_path();
   const fs::path candidates[] = {folder / kQtPluginFile,
                                  folder / ".." / ZORTANA_PLUGIN_LIBDIR / "zortana" / kQtPluginFile};
   const auto plugin = dialog::load_qt_plugin(candidates, "beside the program");
@@ -139,8 +148,12 @@ std::unique_ptr<dialog::WindowSystem> make_window_system(Backend b,
       return load_qt_window_system(options);
 #endif
 #if ZORTANA_HAVE_TTY
-    case Backend::Tty:
-      return dialog::make_tty_window_system(options);
+    case Backend::Tty: {
+      // The stop handlers end the run (StopSignals.h): the terminal comes back first.
+      dialog::WindowOptions tty_options = options;
+      tty_options.handled_signals = dialog::HandledSignals::End;
+      return dialog::make_tty_window_system(tty_options);
+    }
 #endif
 #if ZORTANA_HAVE_WIN32
     case Backend::Win32:

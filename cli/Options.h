@@ -21,6 +21,8 @@ struct Options {
   // Dialog: the record to start from and the edits, in command-line order.
   std::optional<std::string> record_path;
   std::optional<std::string> out_path;
+  // --wait-lock: wait while another program holds the --record file's lock.
+  bool wait_lock = false;
   std::vector<FieldWrite> writes;
   // --labels: the captions of the buttons the final button set shows, left to right.
   std::optional<std::vector<std::string>> labels;

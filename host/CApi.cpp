@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/InstalledModule.h"
 #include "host/ModuleForm.h"
 #include "host/ShowDialog.h"
 #include "zortana/zortana.h"
@@ -36,9 +37,12 @@ constexpr std::array<StatusText, 13> kStatusTexts{{
 }  // namespace
 
 extern "C" int zortana_show(unsigned char record[ZORTANA_RECORD_LENGTH]) {
-  std::string why;
-  const std::vector<std::string> places = zortana::runtime::installed_module_places(why);
-  return zortana::runtime::show_dialog(record, places, why);
+  const std::filesystem::path module = zortana::runtime::installed_module();
+  if (module.empty()) {
+    return zortana::runtime::show_dialog(
+        record, {}, "libzorrt cannot tell the file it was loaded from, so not the module beside it");
+  }
+  return zortana::runtime::show_dialog(record, {module.string()}, {});
 }
 
 extern "C" const char* zortana_last_error(void) {

@@ -1,6 +1,6 @@
 #include "host/ModalRefusal.h"
 
-#include <cstdio>
+#include "host/HostMessages.h"
 
 namespace zortana::runtime {
 namespace {
@@ -30,8 +30,8 @@ void refuse(Refusal kind, const std::string& why) {
     note_refusal(kind, why);
     return;
   }
-  std::fprintf(stderr, "zorrt: DoModal %s: %s\n", kind == Refusal::Failed ? "ended" : "refused",
-               why.c_str());
+  tell_host(std::string("zorrt: DoModal ") + (kind == Refusal::Failed ? "ended" : "refused") +
+            ": " + why);
 }
 
 void note_events_ended() {

@@ -1,7 +1,7 @@
 #pragma once
 // Why a modal run did not start or ended without the dialog's own answer, told once per
 // run: to the calling thread's RefusalCatch while one is open (the C API hands it to
-// its caller), else as one line on standard error.
+// its caller), else as one line to the host (host/HostMessages.h).
 
 #include <optional>
 #include <string>
@@ -16,7 +16,7 @@ enum class Refusal {
 };
 
 // Tells the refusal `why` (one line, without "zorrt:") to the thread's innermost
-// RefusalCatch, or prints it on standard error when none is open.
+// RefusalCatch, or tells it to the host when none is open.
 void refuse(Refusal kind, const std::string& why);
 // As refuse, but never printed: for a refusal that DoModal answers with a plain false, or
 // one whose line was printed already.

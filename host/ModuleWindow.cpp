@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dialog/headless/ScriptedWindowSystem.h"
+#include "host/HostMessages.h"
 #include "host/HostScript.h"
 #include "host/ModalRefusal.h"
 

@@ -12,7 +12,9 @@ extern "C" __attribute__((visibility("default"))) zortana::dialog::WindowSystem*
 zortana_make_qt_window_system(const zortana::dialog::WindowOptions* options) {
   // Before Qt starts: its first warnings come then. A host that runs Qt already keeps
   // its own message handler.
-  if (QCoreApplication::instance() == nullptr) zortana::dialog::quiet_qt_messages();
+  if (QCoreApplication::instance() == nullptr) {
+    zortana::dialog::quiet_qt_messages(options->library_message);
+  }
   return zortana::dialog::make_qt_window_system(*options).release();
 }
 

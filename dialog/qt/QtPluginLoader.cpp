@@ -12,6 +12,11 @@ QtPluginEntries load_qt_plugin(std::span<const std::filesystem::path> candidates
   std::error_code ec;
   std::string why = std::string(kQtPluginFile) + " not found " + std::string(where);
   for (const std::filesystem::path& path : candidates) {
+    // A relative path would mean whatever folder the process is in at this moment.
+    if (!path.is_absolute()) {
+      why = "no absolute path to it is known (" + path.string() + ")";
+      continue;
+    }
     if (!std::filesystem::exists(path, ec)) continue;
     void* plugin = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (plugin == nullptr) {

@@ -16,7 +16,7 @@ struct QtPluginEntries {
 };
 
 // The entries of the plugin in the first of the candidate files that loads and has
-// them; it stays loaded. Throws std::runtime_error saying why when none does (`where`
+// them; it stays loaded. Only absolute candidates are tried. Throws std::runtime_error saying why when none does (`where`
 // names the places, as in "not found beside the program").
 QtPluginEntries load_qt_plugin(std::span<const std::filesystem::path> candidates,
                                std::string_view where);

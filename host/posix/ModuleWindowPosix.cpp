@@ -1,15 +1,24 @@
 // The module's real windows off Windows: the Qt window from the plugin that lies with
 // zorrt itself, and the terminal dialog. The Qt window system and the application
 // object it may make are kept for the life of the process: Qt has one application
-// object per process, and it is not made twice.
+// object per process, and it is not made twice. A host's process is the host's: the Qt
+// window never starts on closed standard descriptors, nor in a child forked after one.
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "host/HostMessages.h"
 #include "host/ModuleWindow.h"
 #if ZORTANA_HAVE_QT
 #include "dialog/qt/DisplayProbe.h"
@@ -26,17 +35,37 @@ namespace {
 namespace fs = std::filesystem;
 
 #if ZORTANA_HAVE_QT
-// The folder of this library (libzorrt.so) as the loader mapped it; empty if unknown.
-fs::path own_folder() {
+// The folder of this library (libzorrt.so), or why it is not known.
+struct OwnFolder {
+  fs::path folder;
+  std::string failure;
+};
+
+// Where the loader mapped this library from. The loader keeps the path it found the file
+// by, which is relative when LD_LIBRARY_PATH is: it means the working directory of the
+// moment of loading, so it is resolved then and never later.
+OwnFolder locate_own_folder() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&make_platform_window), &info) == 0 ||
-      info.dli_fname == nullptr) {
-    return {};
+      info.dli_fname == nullptr || *info.dli_fname == '\0') {
+    return {{}, "zorrt cannot tell the file it was loaded from"};
   }
   std::error_code ec;
-  const fs::path file = fs::canonical(info.dli_fname, ec);
-  return ec ? fs::path() : file.parent_path();
+  const fs::path file = fs::absolute(info.dli_fname, ec);
+  if (ec) {
+    return {{}, "zorrt was loaded as a relative path and the working directory could not be read"};
+  }
+  const fs::path real = fs::canonical(file, ec);
+  if (ec) return {{}, "zorrt's own file " + file.string() + " could not be found when it loaded"};
+  return {real.parent_path(), {}};
 }
+
+const OwnFolder& own_folder() {
+  static const OwnFolder folder = locate_own_folder();
+  return folder;
+}
+// Resolved when zorrt loads, before a host can change its working directory.
+[[maybe_unused]] const OwnFolder& g_own_folder_at_load = own_folder();
 
 // Whether this is the library of the build tree (it has the plugin at a known place).
 bool in_build_tree(const fs::path& folder) {
@@ -59,6 +88,25 @@ class BorrowedWindow final : public dialog::WindowSystem {
   dialog::WindowSystem& kept_;
 };
 
+// Qt's messages that are let through go where zorrt's own go.
+void tell_host_line(const char* line) {
+  tell_host(line);
+}
+
+// Ends a child forked after a Qt dialog at exit: the exit handlers from before the fork
+// include Qt's, which wait for threads that exist only in the parent. Registered in the
+// child, it runs before them (after any the child registered later itself).
+void end_forked_child(int status, void* /*unused*/) {
+  std::fflush(nullptr);
+  ::_exit(status);
+}
+
+void after_fork_in_child() {
+#if defined(__GLIBC__)
+  ::on_exit(&end_forked_child, nullptr);
+#endif
+}
+
 // The plugin and its one window system, made on first use (one modal run is open per
 // process at a time, so no two runs make it at once). Never destroyed: the application
 // object the window system may have made lives until the process ends.
@@ -66,34 +114,69 @@ struct QtKept {
   dialog::QtPluginEntries entries;
   dialog::WindowSystem* window = nullptr;
   std::string failure;
+  pid_t made_in = 0;  // the process whose display connection the window system uses
 };
 
 QtKept& qt_kept() {
   static QtKept kept = [] {
     QtKept k;
-    const fs::path folder = own_folder();
+    k.made_in = ::getpid();
+    const OwnFolder& own = own_folder();
+    if (own.folder.empty()) {
+      k.failure = "the Qt window system is not loaded: " + own.failure;
+      return k;
+    }
     // Only the plugin of this very build or install is loaded: no outside setting
     // names the code.
-    const fs::path candidate = in_build_tree(folder) ? fs::path(ZORTANA_BUILD_QT_PLUGIN)
-                                                     : folder / "zortana" / kQtPluginFile;
+    const fs::path candidate = in_build_tree(own.folder) ? fs::path(ZORTANA_BUILD_QT_PLUGIN)
+                                                         : own.folder / "zortana" / kQtPluginFile;
     try {
       k.entries = dialog::load_qt_plugin({&candidate, 1}, "beside zorrt");
       // No image base: the window finds the icons from the plugin's own folder, in the
       // build tree (build/Img/Zor) and in any prefix (share/zortana/Img/Zor).
       dialog::WindowOptions options;
+      options.library_message = &tell_host_line;
       k.window = k.entries.make(&options);
       if (k.window == nullptr) k.failure = "the Qt window system cannot start";
     } catch (const std::exception& e) {
       k.failure = e.what();
     }
+    if (k.window != nullptr) ::pthread_atfork(nullptr, nullptr, &after_fork_in_child);
     return k;
   }();
   return kept;
 }
 
+// Why Qt must not start now: a standard descriptor is closed, and the display connection
+// would take its number (the host's reads and writes there would corrupt it).
+std::optional<std::string> closed_standard_descriptor() {
+  static constexpr const char* kNames[] = {"standard input", "standard output", "standard error"};
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      return "descriptor " + std::to_string(fd) + " (" + kNames[fd] +
+             ") is closed, and the Qt window would take its number; open it (on /dev/null) "
+             "before DoModal";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> qt_display_problem() {
+  if (auto closed = closed_standard_descriptor()) return closed;
+  return dialog::display_problem();
+}
+
 std::unique_ptr<dialog::WindowSystem> qt_window() {
+  if (auto closed = closed_standard_descriptor()) return refuse_modal_run(*closed);
   QtKept& kept = qt_kept();
   if (kept.window == nullptr) return refuse_modal_run(kept.failure);
+  if (kept.made_in != ::getpid()) {
+    return refuse_modal_run(
+        "the Qt dialog cannot open in a process forked from the one it ran in (process " +
+        std::to_string(kept.made_in) +
+        "): it would share that process's display connection; exec a program to show a dialog "
+        "from a child");
+  }
   if (!kept.entries.on_application_thread()) {
     return refuse_modal_run(
         "the Qt dialog opens only on the thread of the process's QApplication (DoModal must "
@@ -120,7 +203,7 @@ dialog::BackendProbes platform_probes() {
   probes.built[std::size_t(dialog::Backend::Qt)] = ZORTANA_HAVE_QT != 0;
   probes.built[std::size_t(dialog::Backend::Tty)] = ZORTANA_HAVE_TTY != 0;
 #if ZORTANA_HAVE_QT
-  probes.display_problem = &dialog::display_problem;
+  probes.display_problem = &qt_display_problem;
 #endif
   probes.terminal_usable = &terminal_usable;
   return probes;

@@ -109,10 +109,22 @@ void ZorrtWithdrawRecord(const char* name);
 /* Makes the next modal runs take their events from this script instead of a window
    (e.g. "click:2" or "tick*30"; see the headless backend), for tests and scripted
    hosts. Ticks reach the form only while its countdown runs. A null or empty script
-   means none: the runs show a real window again. Returns 0, or -1 with one line on
-   standard error when the script does not parse or is longer than 1 MiB (1,048,576
-   bytes); the script in use then stays. */
+   means none: the runs show a real window again. Returns 0, or -1 with one message
+   line (see "Messages" in <zortana/mzor.h>) when the script does not parse or is longer
+   than 1 MiB (1,048,576 bytes); the script in use then stays. */
 int ZorrtUseEventScript(const char* script);
+
+/* Receives one message of zorrt: a line of text without its newline, valid during the
+   call; context is what was given to ZorrtSetMessageHandler. */
+typedef void (*ZorrtMessageHandler)(const char* line, void* context);
+/* Sends zorrt's messages to the handler instead of standard error (see "Messages" in
+   <zortana/mzor.h>). The handler is called on the thread whose call to zorrt has
+   something to say, one line at a time (so it must not wait for another thread's call to
+   zorrt), and may call zorrt again itself; once this returns, the previous handler is
+   not running and is not called again. A null handler sends the messages back to
+   standard error, taken to be what descriptor 2 is at this moment. A refusal of
+   zortana_show is not a message: it is kept for zortana_last_error. */
+void ZorrtSetMessageHandler(ZorrtMessageHandler handler, void* context);
 
 #ifdef __cplusplus
 }

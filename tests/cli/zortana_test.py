@@ -29,7 +29,7 @@ SKIP = 77  # CTest's SKIP_RETURN_CODE: the group cannot run here
 WINE_LAUNCH_FAILED = b"Application could not be started"
 STATUS = {"press1": 1, "press2": 2, "press3": 3, "timeout": 4, "closed": 5, "open": 6,
           "usage": 64, "bad_record": 65, "no_input": 66, "unavailable": 69,
-          "cannot_write": 73}
+          "cannot_write": 73, "changed": 75}
 
 
 
@@ -839,6 +839,47 @@ def group_file_names():
               f"{label}: files after read-only {os.listdir(folder)}")
 
 
+def group_device_names():
+    """Windows device names, with or without an extension or a folder, are not record
+    files: 66 as an input, 73 as an output, one line, before anything opens them (a read
+    from CON or COM1 would wait); nothing is made beside them and the record is kept."""
+    if not WINDOWS:
+        print("SKIP: device names are reserved on Windows only")
+        return SKIP
+    # the name (a bare one is run in the folder), the flags that take it, the status
+    uses = [
+        (["record", "show", "{x}"], "no_input"),
+        (["--record", "{x}", "--events", "click:1"], "no_input"),
+        (["--record", "{rec}", "--out", "{x}", "--events", "click:1"], "cannot_write"),
+        (["--record", "{rec}", "--trace", "{x}", "--events", "click:1"], "cannot_write"),
+        (["record", "new", "{x}", "--force"], "cannot_write"),
+    ]
+    for name in ("CON", "nul", "Aux.rec", "PRN", "COM1", "com1.txt", "LPT1", "lpt9.rec",
+                 "CON .bin", "sub/NUL.rec", "sub\\aux"):
+        for args, status in uses:
+            folder = new_folder()
+            os.mkdir(os.path.join(folder, "sub"))
+            rec = os.path.join(folder, "rec.bin")
+            with open(rec, "wb") as f:
+                f.write(bytes(blank_record()))
+            full = ZORTANA + [a.format(x=name, rec=rec) for a in args]
+            label = " ".join(a.format(x=name, rec="REC") for a in args)
+            try:
+                proc = subprocess.run(full, capture_output=True, cwd=folder, timeout=60,
+                                      stdin=subprocess.DEVNULL)
+            except subprocess.TimeoutExpired:
+                check(False, f"{label}: still running after 60 s")
+                continue
+            lines = proc.stderr.decode(errors="replace").splitlines()
+            check(proc.returncode == STATUS[status], f"{label}: exit {proc.returncode}")
+            check(len(lines) == 1 and "device name" in lines[0], f"{label}: {lines}")
+            with open(rec, "rb") as f:
+                check(f.read() == bytes(blank_record()), f"{label}: record changed")
+            check(sorted(os.listdir(folder)) == ["rec.bin", "sub"] and
+                  os.listdir(os.path.join(folder, "sub")) == [], f"{label}: files made")
+            check(proc.stdout == b"", f"{label}: output {proc.stdout!r}")
+
+
 def find_window(title, seconds=30):
     """The X window of a visible top-level window with this title, or None after `seconds`."""
     deadline = time.monotonic() + seconds
@@ -907,6 +948,85 @@ def group_win32_window():
         check(printed == json.dumps(want, separators=(",", ":")) + "\n", f"{label}: {printed!r}")
         check(get_int(written, "ANSWER_BUTTON") == want["ANSWER_BUTTON"] and
               get_int(written, "BUTTON_SET") == 3, f"{label}: record written back")
+        check(sorted(os.listdir(folder)) == ["err.txt", "out.txt", "rec.bin"],
+              f"{label}: files {os.listdir(folder)}")
+
+
+def group_win32_shared_record():
+    """The record's lock and the check at commit of zortana.exe, with the native window
+    open on the record until Escape closes it: a second run ends at once with 73 naming
+    the record as in use; one with --wait-lock waits, then answers into the record the
+    first wrote; a record another program replaces meanwhile is left as it is, with 75,
+    the answer on --json and in the message."""
+    if not WINDOWS or not os.environ.get("DISPLAY") or not shutil.which("xdotool"):
+        print("SKIP: needs zortana.exe, a DISPLAY for Wine and xdotool")
+        return SKIP
+    other = bytes(blank_record())
+    other = other[:FIELDS["TITLE"][0]] + b"other".ljust(50) + other[FIELDS["TITLE"][0] + 50:]
+    # name, what happens while the window is open, the first run's exit status
+    cases = [("second run", "second", STATUS["closed"]),
+             ("second run waits", "wait", STATUS["closed"]),
+             ("replaced meanwhile", "replace", STATUS["changed"])]
+    for number, (label, what, status) in enumerate(cases):
+        folder = new_folder()
+        path = os.path.join(folder, "rec.bin")
+        with open(path, "wb") as f:
+            f.write(bytes(blank_record()))
+        title = f"Compartido {number}"
+        out_path, err_path = os.path.join(folder, "out.txt"), os.path.join(folder, "err.txt")
+        second = None
+        with open(out_path, "wb") as out, open(err_path, "wb") as err:
+            proc = subprocess.Popen(ZORTANA + ["--backend", "win32", "--no-sound", "--record",
+                                               path, "--title", title, "--json"],
+                                    stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            window = find_window(title)
+            check(window is not None, f"{label}: no window within 30 s")
+            again = ZORTANA + ["--record", path, "--buttons", "yesno", "--events", "click:2"]
+            if window is not None and what == "second":
+                done = subprocess.run(again, capture_output=True, timeout=60)
+                check(done.returncode == STATUS["cannot_write"] and
+                      done.stderr.count(b"\n") == 1 and b"in use" in done.stderr,
+                      f"{label}: {done.returncode} {done.stderr!r}")
+            elif window is not None and what == "wait":
+                second = subprocess.Popen(again + ["--wait-lock"], stdin=subprocess.DEVNULL,
+                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                time.sleep(1)  # long enough for a run that does not wait to end
+                check(second.poll() is None, f"{label}: it did not wait")
+            elif window is not None:
+                with open(path + ".new", "wb") as f:
+                    f.write(other)
+                os.replace(path + ".new", path)
+            if window is not None:
+                subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=30)
+                subprocess.run(["xdotool", "key", "Escape"], timeout=30)
+            try:
+                proc.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        if second is not None:
+            try:
+                _, second_err = second.communicate(timeout=60)
+            except subprocess.TimeoutExpired:
+                second.kill()
+                _, second_err = second.communicate()
+            check(second.returncode == 2, f"{label}: the waiting run {second.returncode} "
+                  f"{second_err!r}")
+        with open(out_path, encoding="utf-8") as f:
+            printed = f.read()
+        with open(err_path, encoding="utf-8") as f:
+            message = f.read()
+        with open(path, "rb") as f:
+            written = f.read()
+        check(proc.returncode == status, f"{label}: exit {proc.returncode} {message!r}")
+        check(printed.endswith('"ended":"closed"}\n'), f"{label}: {printed!r}")
+        if what == "replace":
+            check(written == other, f"{label}: the other program's record was replaced")
+            check(message.count("\n") == 1 and "changed by another program" in message and
+                  "closed without an answer" in message, f"{label}: {message!r}")
+        else:
+            expected = 2 if what == "wait" else 0
+            check(get_int(written, "ANSWER_BUTTON") == expected, f"{label}: record written back")
         check(sorted(os.listdir(folder)) == ["err.txt", "out.txt", "rec.bin"],
               f"{label}: files {os.listdir(folder)}")
 

@@ -30,17 +30,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the call wrote on standard error.
+// What the call wrote on standard error (handed to zorrt as the host's own while it runs).
 std::string stderr_of(const std::function<void()>& call) {
   std::fflush(stderr);
   FILE* capture = std::tmpfile();
   if (capture == nullptr) return "(no temporary file for standard error)";
   const int saved = dup(2);
   dup2(fileno(capture), 2);
+  ZorrtSetMessageHandler(nullptr, nullptr);
   call();
   std::fflush(stderr);
   dup2(saved, 2);
   close(saved);
+  ZorrtSetMessageHandler(nullptr, nullptr);
   std::string text;
   std::rewind(capture);
   for (int c = std::fgetc(capture); c != EOF; c = std::fgetc(capture)) text += char(c);
@@ -254,17 +256,6 @@ TEST_F(CApi, AModuleThatCannotBeLoadedIsRefusedWithItsPath) {
     EXPECT_FALSE(zortana::runtime::RecordRegistry::instance().shared_length(ZORTANA_RECORD_NAME));
   }
   fs::remove_all(dir);
-}
-
-TEST_F(CApi, TheModuleIsLookedForBesideLibzorrtFirst) {
-  std::string why;
-  const std::vector<std::string> places = zortana::runtime::installed_module_places(why);
-  const fs::path own = fs::canonical(ZORRT_PATH).parent_path();
-  ASSERT_EQ(places.size(), 3u) << why;
-  EXPECT_EQ(places[0], (own / "zortana" / "M-ZOR.so").string());
-  EXPECT_EQ(places[1], (own / "M-ZOR.so").string());
-  EXPECT_EQ(places[2], MZOR_PATH);  // this build tree's own module
-  for (const std::string& place : places) EXPECT_TRUE(fs::path(place).is_absolute()) << place;
 }
 
 TEST_F(CApi, EachThreadKeepsItsOwnLastError) {
