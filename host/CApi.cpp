@@ -40,7 +40,8 @@ extern "C" int zortana_show(unsigned char record[ZORTANA_RECORD_LENGTH]) {
   const std::filesystem::path module = zortana::runtime::installed_module();
   if (module.empty()) {
     return zortana::runtime::show_dialog(
-        record, {}, "libzorrt cannot tell the file it was loaded from, so not the module beside it");
+        record, {},
+        "libzorrt cannot tell the file it was loaded from, so not the module beside it");
   }
   return zortana::runtime::show_dialog(record, {module.string()}, {});
 }

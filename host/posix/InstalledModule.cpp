@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 // directory of the moment of loading, so it is resolved then and never later.
 fs::path locate_module() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&installed_module), &info) == 0 ||
-      info.dli_fname == nullptr || *info.dli_fname == '\0') {
+  if (dladdr(reinterpret_cast<void*>(&installed_module), &info) == 0 || info.dli_fname == nullptr ||
+      *info.dli_fname == '\0') {
     return {};
   }
   std::error_code ec;
