@@ -33,6 +33,11 @@ for deb in "$work"/*.deb; do echo "== $(basename "$deb")"; dpkg-deb -f "$deb" Pa
 for package in "${packages[@]}" zortana-dbgsym libzorrt1-dbgsym; do
   compgen -G "$work/${package}_*.deb" >/dev/null || fail "no $package package made"
 done
+# The window plugins travel with the library that loads them.
+library_files=$(dpkg-deb -c "$work"/libzorrt1_*.deb)
+for plugin in M-ZOR.so libzortana-qt.so libzortana-tty.so; do
+  grep -q "/zortana/$plugin\$" <<<"$library_files" || fail "libzorrt1 does not carry zortana/$plugin"
+done
 changes=("$work"/*.changes)
 lintian --info --pedantic "${changes[0]}" | tee "$work/lintian.log"
 if grep -q '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi

@@ -29,11 +29,12 @@
 // QApplication, which stays until the process ends. A Qt platform (QT_QPA_PLATFORM) the
 // window is not shown on counts as no display, as for zortana --backend qt; a platform
 // that starts with no screen makes DoModal false with one line. The Qt part is loaded
-// from zortana/libzortana-qt.so in zorrt's own folder (<prefix>/<libdir>/zortana), never
-// from a setting and never from the working directory: the folder is fixed when zorrt
-// loads (a relative path the loader found it by, as from a relative LD_LIBRARY_PATH, is
-// taken against the working directory of that moment; when it cannot be made absolute
-// there, the Qt window is refused).
+// from zortana/libzortana-qt.so in zorrt's own folder (<prefix>/<libdir>/zortana), the
+// terminal dialog from zortana/libzortana-tty.so there, each for the first run that shows
+// it, never from a setting and never from the working directory: the folder is fixed
+// when zorrt loads (a relative path the loader found it by, as from a relative
+// LD_LIBRARY_PATH, is taken against the working directory of that moment; when it cannot
+// be made absolute there, the window is refused).
 //
 // Messages. The one-line messages of zorrt (a refused DoModal or event script; and,
 // where zorrt started Qt, Qt's own that are let through: critical ones, all of them with
