@@ -7,8 +7,8 @@
 #if ZORTANA_HAVE_QT
 #include <filesystem>
 
+#include "dialog/posix/WindowPluginLoader.h"
 #include "dialog/qt/DisplayProbe.h"
-#include "dialog/qt/QtPluginLoader.h"
 #endif
 #if ZORTANA_HAVE_TTY
 #include <unistd.h>
@@ -40,9 +40,11 @@ std::unique_ptr<dialog::WindowSystem> load_qt_window_system(const dialog::Window
         (ec ? " (" + ec.message() + ")" : std::string()));
   }
   const fs::path folder = program.parent_path();
-  const fs::path candidates[] = {folder / kQtPluginFile,
-                                 folder / ".." / ZORTANA_PLUGIN_LIBDIR / "zortana" / kQtPluginFile};
-  const auto plugin = dialog::load_qt_plugin(candidates, "beside the program");
+  const char* file = dialog::window_plugin(dialog::WindowPlugin::Qt).file;
+  const fs::path candidates[] = {folder / file,
+                                 folder / ".." / ZORTANA_PLUGIN_LIBDIR / "zortana" / file};
+  const auto plugin =
+      dialog::load_window_plugin(dialog::WindowPlugin::Qt, candidates, "beside the program");
   return std::unique_ptr<dialog::WindowSystem>(plugin.make(&options));
 }
 #endif

@@ -1,7 +1,6 @@
 #include "host/HostMessages.h"
 
-#include <mutex>
-
+#include "runtime/RecursiveLock.h"
 #include "zortana/mzor.h"
 
 namespace zortana::runtime {
@@ -10,7 +9,7 @@ namespace {
 // The host's handler and its context, changed together. Recursive: a handler may call
 // zorrt again (and be told of a refusal there).
 struct Handler {
-  std::recursive_mutex lock;
+  RecursiveLock lock;
   ZorrtMessageHandler call = nullptr;
   void* context = nullptr;
 };
@@ -26,7 +25,7 @@ void tell_host(const std::string& line) {
   Handler& h = handler();
   // Held while the handler runs: once ZorrtSetMessageHandler returns, the previous
   // handler is not running and is not called again.
-  const std::lock_guard held(h.lock);
+  const RecursiveLock::Held held(h.lock);
   if (h.call != nullptr) {
     h.call(line.c_str(), h.context);
   } else {
@@ -38,7 +37,7 @@ void tell_host(const std::string& line) {
 
 extern "C" void ZorrtSetMessageHandler(ZorrtMessageHandler handler, void* context) {
   zortana::runtime::Handler& h = zortana::runtime::handler();
-  const std::lock_guard held(h.lock);
+  const zortana::runtime::RecursiveLock::Held held(h.lock);
   h.call = handler;
   h.context = handler != nullptr ? context : nullptr;
   if (handler == nullptr) zortana::runtime::take_standard_error();

@@ -9,6 +9,7 @@
 #include "dialog/headless/ScriptedWindowSystem.h"
 #include "host/HostMessages.h"
 #include "host/HostScript.h"
+#include "host/ModalRefusal.h"
 
 namespace zortana::runtime {
 namespace {
@@ -47,7 +48,7 @@ std::string why_not(const dialog::BackendChoice& choice, std::optional<Backend> 
 }  // namespace
 
 std::nullptr_t refuse_modal_run(const std::string& why) {
-  tell_host("zorrt: DoModal refused: " + why);
+  refuse(Refusal::NoWindow, why);
   return nullptr;
 }
 

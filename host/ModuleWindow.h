@@ -24,7 +24,7 @@ inline constexpr char kBackendSetting[] = "ZORTANA_BACKEND";
 std::unique_ptr<dialog::WindowSystem> make_module_window(InstanceHandle module,
                                                          dialog::FormRuntime& form);
 
-// Tells the host, in one line, why a modal run does not start; null.
+// Says in one line why a modal run does not start (host/ModalRefusal.h); null.
 std::nullptr_t refuse_modal_run(const std::string& why);
 
 // The platform's part (host/posix, host/win32).

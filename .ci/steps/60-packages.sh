@@ -2,22 +2,22 @@
 # The Debian packages as a distribution builds them: dpkg-buildpackage -us -uc -b in a copy
 # of this tree, lintian on the result (any error or warning fails the step), then hosts
 # built against the installed packages: first libzortana-dev alone (with the libzorrt1 it
-# depends on), whose README host must open the real Qt dialog under an Xvfb of its own,
-# then zortana as well. Removes the packages again, whatever happened. Needs root (CI
+# depends on), whose README hosts (C++ and C) must open the real Qt dialog under an Xvfb
+# of its own, then zortana as well. Removes the packages again, whatever happened. Needs root (CI
 # runs as root), dpkg-buildpackage, debhelper and lintian.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source=$PWD
-for tool in dpkg-buildpackage dh lintian apt-get pkg-config cmake c++ Xvfb xdotool; do
+source "$source/tests/support/private_x.sh"
+for tool in dpkg-buildpackage dh lintian apt-get pkg-config cmake c++ cc Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "60-packages: $tool is missing" >&2; exit 1; }
 done
 [ "$(id -u)" -eq 0 ] || { echo "60-packages: installs packages, so it runs as root" >&2; exit 1; }
 
 work=$(mktemp -d)
 packages=(zortana libzorrt1 libzortana-dev)
-xvfb_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_private_x
   DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${packages[@]}" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
@@ -32,6 +32,11 @@ tar --exclude='./build*' --exclude='./obj-*' --exclude=./.git -cf - . | tar -xf 
 for deb in "$work"/*.deb; do echo "== $(basename "$deb")"; dpkg-deb -f "$deb" Package Depends; done
 for package in "${packages[@]}" zortana-dbgsym libzorrt1-dbgsym; do
   compgen -G "$work/${package}_*.deb" >/dev/null || fail "no $package package made"
+done
+# The window plugins travel with the library that loads them.
+library_files=$(dpkg-deb -c "$work"/libzorrt1_*.deb)
+for plugin in M-ZOR.so libzortana-qt.so libzortana-tty.so; do
+  grep -q "/zortana/$plugin\$" <<<"$library_files" || fail "libzorrt1 does not carry zortana/$plugin"
 done
 changes=("$work"/*.changes)
 lintian --info --pedantic "${changes[0]}" | tee "$work/lintian.log"
@@ -81,26 +86,37 @@ for host in "$work/minimal/minimal-host" "$work/minimal-pc"; do
   out=$(timeout 30 "$host" click:2)
   [ "$out" = "answered=1 button=2" ] || fail "$host click:2 printed '$out'"
 done
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-env -u WAYLAND_DISPLAY -u ZORTANA_BACKEND ZORTANA_DEBUG=1 QT_QPA_PLATFORM=xcb \
-  DBUS_SESSION_BUS_ADDRESS=disabled: \
-  setsid "$work/minimal-pc" </dev/null >"$work/out" 2>"$work/err" &
-host_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Guardar cambios\$" | head -1) ||
-  true
-[ -n "$wid" ] ||
-  { kill "$host_pid"; fail "the README's host shows no window on $DISPLAY: $(head -3 "$work/err") $(cat "$work/xvfb.log")"; }
-xdotool windowfocus --sync "$wid" && xdotool key alt+n
-timeout 30 tail --pid="$host_pid" -f /dev/null || { kill "$host_pid"; fail "the host did not end"; }
-wait "$host_pid" || true
-[ "$(cat "$work/out")" = "answered=1 button=2" ] ||
-  fail "the README's host after Alt+N: '$(cat "$work/out")' $(head -3 "$work/err")"
-grep -q "\.bmp" "$work/err" && fail "the module's window misses an icon: $(grep '\.bmp' "$work/err" | head -1)"
-echo "the README's host answered the Qt dialog from libzortana-dev alone"
+# The README's C host, built from the installed examples with cc and pkg-config and with
+# CMake, exactly as the README says.
+c_example=/usr/share/doc/libzortana-dev/examples/c-host
+cmake -S "$c_example" -B "$work/c-host" >/dev/null
+cmake --build "$work/c-host" >/dev/null
+# shellcheck disable=SC2046
+cc "$c_example/host.c" -o "$work/c-host-pc" $(pkg-config --cflags --libs zortana)
+
+start_private_x "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# Opens the host's real Qt dialog, presses the key there, and checks what the host printed.
+answer_window() {  # host key printed
+  env -u WAYLAND_DISPLAY -u ZORTANA_BACKEND ZORTANA_DEBUG=1 QT_QPA_PLATFORM=xcb \
+    DBUS_SESSION_BUS_ADDRESS=disabled: \
+    setsid "$1" </dev/null >"$work/out" 2>"$work/err" &
+  local host_pid=$! wid
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Guardar cambios\$" | head -1) ||
+    true
+  [ -n "$wid" ] ||
+    { kill "$host_pid"; fail "$1 shows no window on $DISPLAY: $(head -3 "$work/err")"; }
+  xdotool windowfocus --sync "$wid" && xdotool key "$2"
+  timeout 30 tail --pid="$host_pid" -f /dev/null || { kill "$host_pid"; fail "$1 did not end"; }
+  wait "$host_pid" || true
+  [ "$(cat "$work/out")" = "$3" ] || fail "$1 after $2: '$(cat "$work/out")' $(head -3 "$work/err")"
+  if grep -q "\.bmp" "$work/err"; then
+    fail "the module's window misses an icon: $(grep '\.bmp' "$work/err" | head -1)"
+  fi
+}
+answer_window "$work/minimal-pc" alt+n "answered=1 button=2"
+answer_window "$work/c-host-pc" alt+n "answer=2 (button 2 was pressed)"
+answer_window "$work/c-host/c-host" Escape "answer=5 (the dialog was closed without an answer)"
+echo "the README's hosts answered the Qt dialog from libzortana-dev alone"
 
 install_debs zortana
 [ "$(/usr/bin/zortana --version)" = "zortana $version" ] ||

@@ -1,5 +1,6 @@
 #include "dialog/qt/DisplayProbe.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/fb.h>
 #include <linux/major.h>
@@ -39,6 +40,32 @@ bool socket_accepts(const std::string& path) {
   const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   ::close(fd);
   return ok;
+}
+
+// The three libxcb calls the probe makes, found when a display is first asked for, so
+// that a host which never shows a window does not load libxcb. It stays loaded.
+struct Xcb {
+  decltype(&xcb_connect) connect = nullptr;
+  decltype(&xcb_connection_has_error) has_error = nullptr;
+  decltype(&xcb_disconnect) disconnect = nullptr;
+};
+
+// Null when libxcb is not there: no X server can then be reached, Qt's xcb platform
+// needing it too.
+const Xcb* xcb() {
+  static const std::optional<Xcb> loaded = []() -> std::optional<Xcb> {
+    void* lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return std::nullopt;
+    const Xcb calls{
+        reinterpret_cast<decltype(Xcb::connect)>(dlsym(lib, "xcb_connect")),
+        reinterpret_cast<decltype(Xcb::has_error)>(dlsym(lib, "xcb_connection_has_error")),
+        reinterpret_cast<decltype(Xcb::disconnect)>(dlsym(lib, "xcb_disconnect"))};
+    if (calls.connect == nullptr || calls.has_error == nullptr || calls.disconnect == nullptr) {
+      return std::nullopt;
+    }
+    return calls;
+  }();
+  return loaded ? &*loaded : nullptr;
 }
 
 // The folders Qt looks for platform plugins in: its own, QT_QPA_PLATFORM_PLUGIN_PATH and
@@ -140,9 +167,11 @@ std::string shown_setting(const char* name) {
 
 bool x11_reachable() {
   if (env("DISPLAY").empty()) return false;
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool ok = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
+  const Xcb* calls = xcb();
+  if (calls == nullptr) return false;
+  xcb_connection_t* connection = calls->connect(nullptr, nullptr);
+  const bool ok = calls->has_error(connection) == 0;
+  calls->disconnect(connection);
   return ok;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // Whether Qt would find a display to open a window on, tried cheaply before Qt is
 // loaded: Qt aborts the process when its platform cannot connect, so every host asks
-// first and says why in one line. It needs libxcb, never Qt itself.
+// first and says why in one line. It loads libxcb when it first asks an X server, never
+// Qt itself.
 
 #include <optional>
 #include <string>
 
 namespace zortana::dialog {
 
-// Whether the X server of DISPLAY accepts a connection (xcb_connect).
+// Whether the X server of DISPLAY accepts a connection (xcb_connect); false without
+// libxcb.
 bool x11_reachable();
 // Whether the socket of WAYLAND_DISPLAY (absolute, or in XDG_RUNTIME_DIR) accepts a
 // connection, or WAYLAND_SOCKET hands one over, and Qt has a Wayland platform plugin

@@ -1,5 +1,6 @@
-// The module's real windows off Windows: the Qt window from the plugin that lies with
-// zorrt itself, and the terminal dialog. The Qt window system and the application
+// The module's real windows off Windows: the Qt window and the terminal dialog, each from
+// the plugin that lies with zorrt itself, loaded for the first run that shows it (so a
+// host that never does maps neither Qt nor ncurses). The Qt window system and the application
 // object it may make are kept for the life of the process: Qt has one application
 // object per process, and it is not made twice. A host's process is the host's: the Qt
 // window never starts on closed standard descriptors, nor in a child forked after one.
@@ -18,15 +19,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "dialog/posix/WindowPluginLoader.h"
 #include "host/HostMessages.h"
 #include "host/ModuleWindow.h"
 #if ZORTANA_HAVE_QT
 #include "dialog/qt/DisplayProbe.h"
-#include "dialog/qt/QtPluginLoader.h"
 #endif
 #if ZORTANA_HAVE_TTY
 #include "dialog/tty/ControllingTerminal.h"
-#include "dialog/tty/TtyWindowSystem.h"
 #endif
 
 namespace zortana::runtime {
@@ -34,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if ZORTANA_HAVE_QT
+#if ZORTANA_HAVE_QT || ZORTANA_HAVE_TTY
 // The folder of this library (libzorrt.so), or why it is not known.
 struct OwnFolder {
   fs::path folder;
@@ -67,12 +67,36 @@ const OwnFolder& own_folder() {
 // Resolved when zorrt loads, before a host can change its working directory.
 [[maybe_unused]] const OwnFolder& g_own_folder_at_load = own_folder();
 
-// Whether this is the library of the build tree (it has the plugin at a known place).
+// Whether this is the library of the build tree (it has the plugins at a known place).
 bool in_build_tree(const fs::path& folder) {
   std::error_code ec;
   return !folder.empty() && fs::equivalent(folder, ZORTANA_BUILD_ZORRT_DIR, ec);
 }
 
+// The entries of one plugin, or why it did not load.
+struct LoadedPlugin {
+  dialog::WindowPluginEntries entries;
+  std::string failure;
+};
+
+// Only the plugin of this very build or install is loaded: no outside setting names the
+// code.
+LoadedPlugin load_plugin_beside_zorrt(dialog::WindowPlugin which) {
+  const dialog::WindowPluginRow& row = dialog::window_plugin(which);
+  const OwnFolder& own = own_folder();
+  if (own.folder.empty()) return {{}, std::string(row.shown) + " is not loaded: " + own.failure};
+  const fs::path folder = in_build_tree(own.folder) ? fs::path(ZORTANA_BUILD_PLUGIN_DIR)
+                                                    : own.folder / ZORTANA_MODULE_DIR;
+  const fs::path candidate = folder / row.file;
+  try {
+    return {dialog::load_window_plugin(which, {&candidate, 1}, "beside zorrt"), {}};
+  } catch (const std::exception& e) {
+    return {{}, e.what()};
+  }
+}
+#endif
+
+#if ZORTANA_HAVE_QT
 // Forwards to a window system that outlives it (the kept Qt one).
 class BorrowedWindow final : public dialog::WindowSystem {
  public:
@@ -111,7 +135,7 @@ void after_fork_in_child() {
 // process at a time, so no two runs make it at once). Never destroyed: the application
 // object the window system may have made lives until the process ends.
 struct QtKept {
-  dialog::QtPluginEntries entries;
+  dialog::WindowPluginEntries entries;
   dialog::WindowSystem* window = nullptr;
   std::string failure;
   pid_t made_in = 0;  // the process whose display connection the window system uses
@@ -121,25 +145,16 @@ QtKept& qt_kept() {
   static QtKept kept = [] {
     QtKept k;
     k.made_in = ::getpid();
-    const OwnFolder& own = own_folder();
-    if (own.folder.empty()) {
-      k.failure = "the Qt window system is not loaded: " + own.failure;
-      return k;
-    }
-    // Only the plugin of this very build or install is loaded: no outside setting
-    // names the code.
-    const fs::path candidate = in_build_tree(own.folder) ? fs::path(ZORTANA_BUILD_QT_PLUGIN)
-                                                         : own.folder / "zortana" / kQtPluginFile;
-    try {
-      k.entries = dialog::load_qt_plugin({&candidate, 1}, "beside zorrt");
+    const LoadedPlugin plugin = load_plugin_beside_zorrt(dialog::WindowPlugin::Qt);
+    k.entries = plugin.entries;
+    k.failure = plugin.failure;
+    if (k.entries.make != nullptr) {
       // No image base: the window finds the icons from the plugin's own folder, in the
       // build tree (build/Img/Zor) and in any prefix (share/zortana/Img/Zor).
       dialog::WindowOptions options;
       options.library_message = &tell_host_line;
       k.window = k.entries.make(&options);
       if (k.window == nullptr) k.failure = "the Qt window system cannot start";
-    } catch (const std::exception& e) {
-      k.failure = e.what();
     }
     if (k.window != nullptr) ::pthread_atfork(nullptr, nullptr, &after_fork_in_child);
     return k;
@@ -177,12 +192,24 @@ std::unique_ptr<dialog::WindowSystem> qt_window() {
         "): it would share that process's display connection; exec a program to show a dialog "
         "from a child");
   }
-  if (!kept.entries.on_application_thread()) {
+  if (!kept.entries.thread_allowed()) {
     return refuse_modal_run(
         "the Qt dialog opens only on the thread of the process's QApplication (DoModal must "
         "be called on the host's user-interface thread)");
   }
   return std::make_unique<BorrowedWindow>(*kept.window);
+}
+#endif
+
+#if ZORTANA_HAVE_TTY
+std::unique_ptr<dialog::WindowSystem> tty_window() {
+  // Loaded for the first terminal run and kept: the window systems it makes run its code.
+  static const LoadedPlugin plugin = load_plugin_beside_zorrt(dialog::WindowPlugin::Tty);
+  if (plugin.entries.make == nullptr) return refuse_modal_run(plugin.failure);
+  const dialog::WindowOptions options;
+  std::unique_ptr<dialog::WindowSystem> window(plugin.entries.make(&options));
+  if (window == nullptr) return refuse_modal_run("the terminal dialog cannot start");
+  return window;
 }
 #endif
 
@@ -218,7 +245,7 @@ std::unique_ptr<dialog::WindowSystem> make_platform_window(dialog::Backend backe
 #endif
 #if ZORTANA_HAVE_TTY
     case dialog::Backend::Tty:
-      return dialog::make_tty_window_system(dialog::WindowOptions{});
+      return tty_window();
 #endif
     default:
       return refuse_modal_run("no window system " + std::string(dialog::backend_name(backend)));

@@ -1,8 +1,13 @@
 #pragma once
+// C++ only. C hosts, and C++ hosts that just show a dialog, include <zortana/zortana.h>:
+// one call, zortana_show, opens the form and returns how it ended.
+//
 // What a host needs to use the message dialog module M-ZOR: the fixed identifiers of
-// its type library, form class and interfaces, the names of its exports, and the two
+// its type library, form class and interfaces, and the names of its exports. The
 // services of the zorrt runtime through which a host shares its exchange record and
-// (off Windows) chooses where the dialog's events come from.
+// (off Windows) chooses where the dialog's events come from, ZorrtShareRecord,
+// ZorrtWithdrawRecord and ZorrtUseEventScript, are C and declared in <zortana/zortana.h>,
+// which this header includes.
 //
 // On Windows the module is an ordinary in-process COM server: create the class
 // CLSID_F_ZOR (or ask CfDllGetClassObjectByName for L"F-ZOR") and drive the form
@@ -24,11 +29,12 @@
 // QApplication, which stays until the process ends. A Qt platform (QT_QPA_PLATFORM) the
 // window is not shown on counts as no display, as for zortana --backend qt; a platform
 // that starts with no screen makes DoModal false with one line. The Qt part is loaded
-// from zortana/libzortana-qt.so in zorrt's own folder (<prefix>/<libdir>/zortana), never
-// from a setting and never from the working directory: the folder is fixed when zorrt
-// loads (a relative path the loader found it by, as from a relative LD_LIBRARY_PATH, is
-// taken against the working directory of that moment; when it cannot be made absolute
-// there, the Qt window is refused).
+// from zortana/libzortana-qt.so in zorrt's own folder (<prefix>/<libdir>/zortana), the
+// terminal dialog from zortana/libzortana-tty.so there, each for the first run that shows
+// it, never from a setting and never from the working directory: the folder is fixed
+// when zorrt loads (a relative path the loader found it by, as from a relative
+// LD_LIBRARY_PATH, is taken against the working directory of that moment; when it cannot
+// be made absolute there, the window is refused).
 //
 // Messages. The one-line messages of zorrt (a refused DoModal or event script; and,
 // where zorrt started Qt, Qt's own that are let through: critical ones, all of them with
@@ -71,8 +77,14 @@
 // every signal's action is as the host left it. The dialog's size is the terminal's
 // own; LINES and COLUMNS do not count.
 
+#ifndef __cplusplus
+#error "<zortana/mzor.h> is C++; a C host includes <zortana/zortana.h>"
+#endif
+
 #include <cstddef>
 #include <cstdint>
+
+#include "zortana/zortana.h"
 
 namespace mzor {
 
@@ -220,36 +232,3 @@ inline MethodSet* create_form(CfDllGetClassObjectByNameFn by_name) {
 #endif
 
 }  // namespace mzor
-
-extern "C" {
-// Makes the host's storage the exchange record of that name and length in this
-// process: the dialog binds the same bytes. Share WK_ZORTANA before DoModal and keep the
-// bytes alive while a modal run is open; withdrawn (and perhaps shared anew with other
-// storage) between runs, the record is bound anew at the next delivery, so the dialog
-// never writes to bytes the host took back. Returns
-//    0  shared (also when the same storage is shared again under the same name);
-//   -1  a null or empty name, null bytes or a length of 0;
-//   -2  the name is already shared with other storage;
-//   -3  the name is WK_ZORTANA and the length is not kRecordLength (575).
-int ZorrtShareRecord(const char* name, void* bytes, std::size_t length);
-// Withdraws a shared name (the storage stays the host's and the dialog stops using it).
-void ZorrtWithdrawRecord(const char* name);
-// Makes the next modal runs take their events from this script instead of a window
-// (e.g. "click:2" or "tick*30"; see the headless backend), for tests and scripted
-// hosts. Ticks reach the form only while its countdown runs. A null or empty script
-// means none: the runs show a real window again. Returns 0, or -1 with one message
-// line (see "Messages") when the script does not parse or is longer than 1 MiB (1,048,576
-// bytes); the script in use then stays.
-int ZorrtUseEventScript(const char* script);
-
-// Receives one message of zorrt: a line of text without its newline, valid during the
-// call; context is what was given to ZorrtSetMessageHandler.
-typedef void (*ZorrtMessageHandler)(const char* line, void* context);
-// Sends zorrt's messages to the handler instead of standard error (see "Messages"
-// above). The handler is called on the thread whose call to zorrt has something to say,
-// one line at a time (so it must not wait for another thread's call to zorrt), and may
-// call zorrt again itself; once this returns, the previous handler is not running and is
-// not called again. A null handler sends the messages back to
-// standard error, taken to be what descriptor 2 is at this moment.
-void ZorrtSetMessageHandler(ZorrtMessageHandler handler, void* context);
-}

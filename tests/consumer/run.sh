@@ -6,12 +6,18 @@
 # dialog through M-ZOR.so. With --window, also that the installed and the built program
 # find their icons without --image-base, and that the README's host opens the real Qt
 # dialog through the installed M-ZOR.so and answers a key press (under an Xvfb of its own).
-#   run.sh BUILD_DIR [--window]      exit 0 pass, 1 fail, 77 a needed tool is missing
+# With --c-host-window, the README's C host (examples/c-host) built with cc and pkg-config
+# and with CMake shows the real Qt dialog on an Xvfb of its own, answered by a key press
+# and closed by Escape.
+#   run.sh BUILD_DIR [--window | --c-host-window]
+#   exit 0 pass, 1 fail, 77 a needed tool is missing
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd) || exit 1
 window=""
+c_host_window=""
 [ "${2:-}" = "--window" ] && window=yes
+[ "${2:-}" = "--c-host-window" ] && c_host_window=1
 source "$here/../support/private_x.sh"
 
 work=$(mktemp -d)
@@ -23,7 +29,7 @@ trap cleanup EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 need() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed"; exit 77; }; }
-for tool in cmake readelf nm c++filt pkg-config make; do need "$tool"; done
+for tool in cmake readelf nm c++filt pkg-config make cc; do need "$tool"; done
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
@@ -35,6 +41,7 @@ if [ -z "$window" ]; then
   # What a host and a distribution find: one path a line.
   for path in bin/zortana share/man/man1/zortana.1 "$libdir/libzorrt.so" "$libdir/zortana/M-ZOR.so" \
       include/zortana/mzor.h include/zortana/record.h include/zortana/version.h \
+      include/zortana/zortana.h \
       share/zortana/Img/Zor/Warning.bmp "$libdir/cmake/zortana/zortana-config.cmake" \
       "$libdir/cmake/zortana/zortana-config-version.cmake" \
       "$libdir/cmake/zortana/zortana-targets.cmake" "$libdir/pkgconfig/zortana.pc" \
@@ -62,6 +69,7 @@ if [ -z "$window" ]; then
   [ -z "$internal" ] || fail "libzorrt exports internals: $(echo "$internal" | head -3)"
   exported=$(printf '%s\n' "$symbols" | awk '$2 != "A" {sub(/@.*/, "", $3); print $3}' | sort | tr '\n' ' ')
   want="ZorrtModuleImportsV1 ZorrtSetMessageHandler ZorrtShareRecord ZorrtUseEventScript ZorrtWithdrawRecord "
+  want+="zortana_last_error zortana_show zortana_status_text zortana_version "
   [ "$exported" = "$want" ] || fail "libzorrt exports '$exported', want '$want'"
 
   # One version everywhere: the program, the man page, the package's version file.
@@ -79,6 +87,50 @@ fi
 mv "$prefix" "$work/moved"
 prefix=$work/moved
 moved_pkg_config="pkg-config --define-variable=prefix=$prefix"
+
+# The README's C host from the moved prefix into $1: $1/by-cmake/c-host (find_package)
+# and $1/c-host-pc (cc and pkg-config, as the README says, plus an rpath to the prefix).
+build_c_host() {
+  local out=$1
+  mkdir -p "$out"
+  cmake -S "$c_host" -B "$out/by-cmake" -DCMAKE_PREFIX_PATH="$prefix" >"$out/cmake.log" 2>&1 &&
+    cmake --build "$out/by-cmake" >>"$out/cmake.log" 2>&1 ||
+    { cat "$out/cmake.log"; fail "the README's C host does not build with find_package"; }
+  # shellcheck disable=SC2046
+  PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" cc "$c_host/host.c" -o "$out/c-host-pc" \
+    $(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" $moved_pkg_config --cflags --libs zortana) \
+    -Wl,-rpath,"$prefix/$libdir" || fail "the README's C host does not build with cc and pkg-config"
+}
+
+if [ -n "$c_host_window" ]; then
+  for tool in Xvfb xdotool cc; do need "$tool"; done
+  [ -e "$prefix/$libdir/zortana/libzortana-qt.so" ] || { echo "SKIP: the Qt backend is not built"; exit 77; }
+  c_host=$here/../../examples/c-host
+  build_c_host "$work/c-host"
+  start_private_x "$work" || { fail "Xvfb did not start"; exit 1; }
+  # program | key | what the host prints
+  for row in "$work/c-host/c-host-pc|alt+n|answer=2 (button 2 was pressed)" \
+      "$work/c-host/by-cmake/c-host|Escape|answer=5 (the dialog was closed without an answer)"; do
+    IFS='|' read -r c_program key said <<<"$row"
+    [ -x "$c_program" ] || continue
+    env -u WAYLAND_DISPLAY -u ZORTANA_BACKEND ZORTANA_DEBUG=1 QT_QPA_PLATFORM=xcb \
+      DBUS_SESSION_BUS_ADDRESS=disabled: setsid "$c_program" </dev/null >"$work/out" 2>"$work/err" &
+    host_pid=$!
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Guardar cambios\$" | head -1)
+    if [ -n "$wid" ]; then
+      xdotool windowfocus --sync "$wid" && xdotool key "$key"
+    else
+      fail "$c_program shows no window"
+    fi
+    timeout 30 tail --pid="$host_pid" -f /dev/null || { fail "$c_program did not end"; kill "$host_pid"; }
+    wait "$host_pid"
+    [ "$(cat "$work/out")" = "$said" ] ||
+      fail "$c_program after $key: '$(cat "$work/out")' $(head -3 "$work/err")"
+    grep -q "\.bmp" "$work/err" && fail "the module's window misses an icon: $(grep '\.bmp' "$work/err" | head -1)"
+  done
+  [ "$failed" = 0 ] && echo "consumer: pass"
+  exit "$failed"
+fi
 
 if [ -z "$window" ]; then
   cmake -S "$here/cmake" -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$prefix" \
@@ -124,6 +176,38 @@ for path in sys.argv[2:]:
         sys.exit(f"README.md does not show {path} as it is")
 PY
     fail "README.md and examples/minimal-host differ"
+
+  # The README's C host, built both ways exactly as the README says: each gives the
+  # scripted answers, and says which module it missed when the package has none.
+  c_host=$here/../../examples/c-host
+  build_c_host "$work/c-host"
+  for c_program in "$work/c-host/by-cmake/c-host" "$work/c-host/c-host-pc"; do
+    [ -x "$c_program" ] || continue
+    # script | what the host prints | its exit status
+    for row in "click:2|answer=2 (button 2 was pressed)|0" "click:3|answer=3 (button 3 was pressed)|0" \
+        "tick|answer=6 (the event script ended with the dialog still open)|0"; do
+      IFS='|' read -r script said status <<<"$row"
+      out=$(timeout 30 "$c_program" "$script" 2>&1)
+      got=$?
+      [ "$got" = "$status" ] && [ "$out" = "$said" ] ||
+        fail "$c_program $script: exit $got, printed '$out' (want $status, '$said')"
+    done
+  done
+  module=$(realpath "$(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" $moved_pkg_config --variable=module zortana)")
+  mv "$module" "$work/M-ZOR.so.away" || fail "no module at $module"
+  out=$(timeout 30 "$work/c-host/c-host-pc" click:2 2>&1)
+  got=$?
+  [ "$got" = 2 ] && [[ "$out" == "no dialog: the module M-ZOR.so is not installed with libzorrt"*"$module"* ]] ||
+    fail "the C host without its module: exit $got, printed '$out'"
+  mv "$work/M-ZOR.so.away" "$module"
+  python3 - "$here/../../README.md" "$c_host/host.c" "$c_host/CMakeLists.txt" <<'PY' ||
+import sys
+readme = open(sys.argv[1], encoding="utf-8").read()
+for path in sys.argv[2:]:
+    if open(path, encoding="utf-8").read().strip() not in readme:
+        sys.exit(f"README.md does not show {path} as it is")
+PY
+    fail "README.md and examples/c-host differ"
 
   # script | the button the host expects | the host's exit status
   runs=("click:2|2|0" "click:3|3|0" "click:1|2|1")

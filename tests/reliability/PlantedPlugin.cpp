@@ -1,4 +1,4 @@
-// A stand-in for the Qt plugin planted where no plugin may be loaded from: loading it
+// A stand-in for a window-system plugin planted where no plugin may be loaded from: loading it
 // runs its constructor, which creates the file named by ZORTANA_TEST_MARKER. It has none
 // of the plugin's entries, so a host that loads it gets no window from it.
 

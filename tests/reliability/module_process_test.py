@@ -3,8 +3,10 @@
 what real hosts do (see ProcessHost.cpp).
 
 Usage: module_process_test.py GROUP HOST M-ZOR.so LIBZORRT SONAME PLANTED QT_PLUGIN ZORTANA LIBDIR
-  plugin_path         a host that changes its working directory before its first window,
-                      with libzorrt found through a relative LD_LIBRARY_PATH, never loads a
+                               TTY_PLUGIN
+  plugin_path         a host that changes its working directory before its first window
+                      (Qt, or the terminal dialog on a terminal of the test's own), with
+                      libzorrt found through a relative LD_LIBRARY_PATH, never loads a
                       plugin planted there; the CLI without /proc/self/exe refuses the Qt
                       window (69) and loads none
   closed_descriptors  the module's lines never go into a file that took descriptor 2's
@@ -12,7 +14,7 @@ Usage: module_process_test.py GROUP HOST M-ZOR.so LIBZORRT SONAME PLANTED QT_PLU
                       starts while 0, 1 or 2 is closed
   fork                a child forked after a Qt dialog ends by exit, _exit or exec, and its
                       own DoModal answers false with one line
-QT_PLUGIN is empty when the Qt backend is not built. The X server is the test's own
+QT_PLUGIN (TTY_PLUGIN) is empty when the Qt (terminal) backend is not built. The X server is the test's own
 (Xvfb -displayfd). Exit 77 (SKIP) when a tool a group needs is missing.
 """
 
@@ -21,10 +23,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 from edge_checks import check, failures
 
-GROUP, HOST, MODULE, ZORRT, SONAME, PLANTED, QT_PLUGIN, ZORTANA, LIBDIR = sys.argv[1:10]
+GROUP, HOST, MODULE, ZORRT, SONAME, PLANTED, QT_PLUGIN, ZORTANA, LIBDIR, TTY_PLUGIN = sys.argv[1:11]
 SKIP = 77
 UNAVAILABLE = 69
 LIMIT = 60  # seconds a host run may take; one that hangs fails its case
@@ -71,23 +74,45 @@ def host_env(backend, display=None, **changes):
     return env
 
 
-def run_host(steps, env, cwd=WORK, closed_at_start=()):
-    """The host's result lines, its standard error and its exit status (None: it hung)."""
+def drain(fd):
+    """Reads a terminal's screen side until the host has gone, so its drawing never blocks."""
+    try:
+        while os.read(fd, 4096):
+            pass
+    except OSError:
+        pass  # EIO once the last holder of the terminal's other side has closed it
+    os.close(fd)
+
+
+def run_host(steps, env, cwd=WORK, closed_at_start=(), terminal=False):
+    """The host's result lines, its standard error and its exit status (None: it hung).
+    terminal: the host runs in a session of its own with a new terminal as its standard
+    input and output (the terminal the dialog is then shown on)."""
     results = os.path.join(WORK, "results")
     err_path = os.path.join(WORK, "host.err")
+    streams = subprocess.DEVNULL
+    if terminal:
+        screen, streams = os.openpty()
     with open(err_path, "wb") as err:
         def close_fds():
             for fd in closed_at_start:
                 os.close(fd)
         proc = subprocess.Popen([HOST, MODULE, results, *steps], cwd=cwd, env=env,
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=err, preexec_fn=close_fds if closed_at_start else None)
+                                stdin=streams, stdout=streams, stderr=err,
+                                start_new_session=terminal,
+                                preexec_fn=close_fds if closed_at_start else None)
+        if terminal:
+            os.close(streams)
+            reader = threading.Thread(target=drain, args=(screen,), daemon=True)
+            reader.start()
         try:
             status = proc.wait(LIMIT)
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
             status = None
+        if terminal:
+            reader.join(5)
     with open(results, errors="replace") as f:
         lines = f.read().splitlines()
     with open(err_path, errors="replace") as f:
@@ -122,51 +147,65 @@ def plant(path):
 
 
 def plugin_path():
-    display = need_display()
     marker = os.path.join(WORK, "planted-plugin-ran")
+    if TTY_PLUGIN:
+        planted_plugin_cases("tty", TTY_PLUGIN, marker, terminal=True)
+    else:
+        print("-- the terminal dialog is not built: its plugin's cases are left out")
+    display = need_display()
+    planted_plugin_cases("qt", QT_PLUGIN, marker, display=display)
+    cli_without_proc_self_exe(display, marker)
+
+
+def planted_plugin_cases(backend, real_plugin, marker, display=None, terminal=False):
+    """Where the plugin of one backend is loaded from: only beside the library."""
+    plugin = os.path.basename(real_plugin)
     # An installed zorrt in app/lib, found by the host through LD_LIBRARY_PATH.
     cases = [
         # what, LD_LIBRARY_PATH, layout (path -> what lies there), steps, marker wanted,
         # the answer, what the refusal line says (None: no line)
         ("relative LD_LIBRARY_PATH, then the host moves to a folder with a planted "
-         "zortana/libzortana-qt.so",
-         "lib", {"elsewhere/zortana/libzortana-qt.so": "planted",
-                 "elsewhere/lib/zortana/libzortana-qt.so": "planted"},
+         "zortana/PLUGIN",
+         "lib", {"elsewhere/zortana/PLUGIN": "planted",
+                 "elsewhere/lib/zortana/PLUGIN": "planted"},
          ["share:1", "chdir:elsewhere", "modal"], False, "modal=no", "not found"),
         ("relative LD_LIBRARY_PATH, then the host moves to a folder that also has a "
          "libzorrt of that name",
          "lib", {"elsewhere/lib/" + SONAME: "zorrt",
-                 "elsewhere/lib/zortana/libzortana-qt.so": "planted",
-                 "elsewhere/zortana/libzortana-qt.so": "planted"},
+                 "elsewhere/lib/zortana/PLUGIN": "planted",
+                 "elsewhere/zortana/PLUGIN": "planted"},
          ["share:1", "chdir:elsewhere", "modal"], False, "modal=no", "not found"),
         ("relative LD_LIBRARY_PATH, the real plugin beside the library, then the host "
          "moves to a folder with a planted one",
-         "lib", {"lib/zortana/libzortana-qt.so": "real",
-                 "elsewhere/zortana/libzortana-qt.so": "planted",
-                 "elsewhere/lib/zortana/libzortana-qt.so": "planted"},
+         "lib", {"lib/zortana/PLUGIN": "real",
+                 "elsewhere/zortana/PLUGIN": "planted",
+                 "elsewhere/lib/zortana/PLUGIN": "planted"},
          ["share:1", "chdir:elsewhere", "modal"], False, "modal=yes", None),
         # The plant itself works: beside the library it is what loads.
         ("the planted plugin beside the library (the plant's own check)",
-         "APP/lib", {"lib/zortana/libzortana-qt.so": "planted"},
+         "APP/lib", {"lib/zortana/PLUGIN": "planted"},
          ["share:1", "modal"], True, "modal=no", "has no"),
     ]
     for what, library_path, layout, steps, marker_wanted, answer, said in cases:
+        what = f"{backend}: " + what.replace("PLUGIN", plugin)
         app = os.path.join(WORK, "app")
         shutil.rmtree(app, ignore_errors=True)
         os.makedirs(os.path.join(app, "lib"))
         shutil.copy(ZORRT, os.path.join(app, "lib", SONAME))
         for path, kind in layout.items():
-            target = os.path.join(app, path)
+            target = os.path.join(app, path.replace("PLUGIN", plugin))
             if kind == "planted":
                 plant(target)
             else:
                 os.makedirs(os.path.dirname(target), exist_ok=True)
-                shutil.copy(ZORRT if kind == "zorrt" else QT_PLUGIN, target)
+                shutil.copy(ZORRT if kind == "zorrt" else real_plugin, target)
         if os.path.exists(marker):
             os.unlink(marker)
-        env = host_env("qt", display, LD_LIBRARY_PATH=library_path.replace("APP", app),
+        env = host_env(backend, display, LD_LIBRARY_PATH=library_path.replace("APP", app),
                        ZORTANA_TEST_MARKER=marker)
-        lines, err, status = run_host(steps, env, cwd=app)
+        if terminal:
+            env["TERM"] = "xterm"
+        lines, err, status = run_host(steps, env, cwd=app, terminal=terminal)
         print(f"-- {what}: {lines} status={status}")
         check(status == 0, f"{what}: the host ended with {status} ({err!r})")
         check(os.path.exists(marker) == marker_wanted,
@@ -179,7 +218,6 @@ def plugin_path():
         else:
             check(len(refusals) == 1 and said in refusals[0],
                   f"{what}: said {refusals!r}, want one line with {said!r}")
-    cli_without_proc_self_exe(display, marker)
 
 
 def cli_without_proc_self_exe(display, marker):
