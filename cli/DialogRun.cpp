@@ -14,6 +14,7 @@
 #include "cli/OutputsApart.h"
 #include "cli/RecordFile.h"
 #include "cli/RecordLock.h"
+#include "cli/RecordStreams.h"
 #include "cli/StandardOutput.h"
 #include "cli/StopSignals.h"
 #include "cli/TraceFile.h"
@@ -116,11 +117,11 @@ std::string answer_words(Ended e, const record::RecordBuffer& bytes) {
 }
 
 // The record a run starts from, read under the lock when it is written back (an --out
-// file is a new output, replaced whatever it holds). A run that waited for the lock may
-// read while the run before it puts its new record in place (on Windows that one lets
-// go just before): it reads again.
+// file is a new output, replaced whatever it holds; standard input has no file to lock).
+// A run that waited for the lock may read while the run before it puts its new record in
+// place (on Windows that one lets go just before): it reads again.
 record::RecordBuffer locked_record(const Options& o, std::optional<RecordLock>& lock) {
-  if (!o.record_path || o.out_path) return build_record(o);
+  if (!o.record_path || o.out_path || record_from_standard_input(o)) return build_record(o);
   for (;;) {
     lock.emplace(*o.record_path, o.wait_lock ? LockWait::Wait : LockWait::Refuse);
     record::RecordBuffer record = build_record(o);
@@ -191,8 +192,10 @@ std::string answer_json(Ended e, const record::RecordBuffer& bytes) {
 }
 
 record::RecordBuffer build_record(const Options& o) {
-  record::RecordBuffer record =
-      o.record_path ? read_record_file(*o.record_path) : record::blank_record();
+  record::RecordBuffer record = !o.record_path ? record::blank_record()
+                                : record_from_standard_input(o)
+                                    ? read_record_standard_input("--record -")
+                                    : read_record_file(*o.record_path);
   for (const auto& w : o.writes) apply(w, record);
   if (o.labels) {
     const record::ExchangeRecord r(record.data());
@@ -203,6 +206,9 @@ record::RecordBuffer build_record(const Options& o) {
 
 int run_dialog(const Options& o) {
   refuse_outputs_on_record(o);
+  if (record_from_standard_input(o)) require_record_input("--record -");
+  const std::string_view record_output = record_to_standard_output(o);
+  if (!record_output.empty()) require_record_output(record_output);
   const Backend backend = choose_backend(o.backend, o.events.has_value());
   std::optional<RecordLock> lock;
   record::RecordBuffer record = locked_record(o, lock);
@@ -211,7 +217,9 @@ int run_dialog(const Options& o) {
   // handlers are in since main, so no signal on the way leaves a temporary file.
   std::unique_ptr<AtomicFile> out;
   const auto& target = o.out_path ? o.out_path : o.record_path;
-  if (target) out = std::make_unique<AtomicFile>(*target, record.data(), record.size());
+  if (target && record_output.empty()) {
+    out = std::make_unique<AtomicFile>(*target, record.data(), record.size());
+  }
   TraceFile trace_file(o.trace_path, backend);
   std::optional<TraceWriter> trace;
   if (trace_file.file() != nullptr) trace.emplace(trace_file.file());
@@ -232,6 +240,7 @@ int run_dialog(const Options& o) {
   report([&] { trace_file.finish(trace ? trace->failure() : 0); });
 
   const bool written = !out || out->commit(record.data(), record.size(), lock ? &*lock : nullptr);
+  if (!record_output.empty()) write_record_standard_output(record, record_output);
   const Ended ended = ended_from(end, record);
   if (o.show) report([&] { write_standard_output(picture, "--show"); });
   if (o.json) report([&] { write_standard_output(answer_json(ended, record) + "\n", "--json"); });

@@ -52,8 +52,10 @@ struct FlagRow {
 // Every flag of a dialog run, in the order --help lists them.
 constexpr std::array<FlagRow, 34> kFlags{{
     {"--record", Flag::Record, "FILE",
-     "start from this record file (575 bytes) and write the\nresult back to it"},
-    {"--out", Flag::Out, "FILE", "write the resulting record here instead"},
+     "start from this record file (575 bytes) and write the\nresult back to it; - reads the "
+     "record from standard\ninput and writes the result to standard output"},
+    {"--out", Flag::Out, "FILE",
+     "write the resulting record here instead\n(- for standard output)"},
     {"--wait-lock", Flag::WaitLock, "",
      "wait while another run holds the --record file\n(default: end at once with 73)"},
     {"--title", Flag::Text, "TEXT", "window caption (TITLE, 50)", Field::TITLE},
@@ -308,6 +310,31 @@ Options parse_record_command(const std::vector<std::string>& args) {
   return o;
 }
 
+// Standard output that carries the record carries nothing else: a reader takes its bytes
+// as the record.
+void refuse_output_beside_record(const Options& o) {
+  const std::string_view record_flag = record_to_standard_output(o);
+  if (record_flag.empty()) return;
+  std::string_view other;
+  if (o.command == Command::Help) {
+    other = "--help";
+  } else if (o.command == Command::Version) {
+    other = "--version";
+  } else if (o.json) {
+    other = "--json";
+  } else if (o.show) {
+    other = "--show";
+  } else if (o.trace_path == kStandardStream) {
+    other = "--trace -";
+  } else {
+    return;
+  }
+  const bool dialog = o.command == Command::Dialog;
+  throw usage(std::string(other) + " and " + std::string(record_flag) +
+              ": both would write to standard output, which carries the record alone" +
+              (dialog ? "; name a file with --out FILE" : ""));
+}
+
 }  // namespace
 
 Options parse_options(const std::vector<std::string>& args) {
@@ -352,7 +379,17 @@ Options parse_options(const std::vector<std::string>& args) {
     }
     apply_flag(*row, value, o);
   }
+  refuse_output_beside_record(o);
   return o;
+}
+
+bool record_from_standard_input(const Options& o) {
+  return o.record_path == kStandardStream;
+}
+
+std::string_view record_to_standard_output(const Options& o) {
+  if (o.out_path) return o.out_path == kStandardStream ? "--out -" : "";
+  return record_from_standard_input(o) ? "--record -" : "";
 }
 
 std::string usage_text() {
@@ -360,6 +397,7 @@ std::string usage_text() {
       "Usage: zortana [OPTION...]            open the message dialog\n"
       "       zortana record show FILE [--json]\n"
       "       zortana record new FILE [--force]\n"
+      "       (FILE - is standard input or output; ./- names a file called -)\n"
       "\n"
       "Builds the exchange record from the blank record (or --record FILE), opens the\n"
       "dialog and reports the answer. Texts are UTF-8 and stored in Windows-1252.\n"
@@ -394,13 +432,14 @@ std::string usage_text() {
       "\n"
       "Exit status: 1, 2, 3 button pressed; 4 countdown ran out; 5 window closed\n"
       "without answer; 6 events used up with the form open; 0 record show/new,\n"
-      "--help; 64 bad option or value; 65 record file not 575 bytes; 66 input file\n"
-      "unreadable; 69 backend not built or cannot start; 73 output not writable, or\n"
-      "the --record file locked by another program; 74 --json, --show, --trace - or\n"
-      "record show could not be written to standard output; 75 the --record file\n"
-      "changed while the dialog was open, so the answer is not in it (--json and the\n"
-      "message still say it); 70 internal fault; 130 stopped by SIGINT; 143 stopped\n"
-      "by SIGTERM (on Windows, 130 for Ctrl+C, Ctrl+Break or a closed console).\n"
+      "--help; 64 bad option or value; 65 record (file or standard input) not 575\n"
+      "bytes; 66 input unreadable; 69 backend not built or cannot start; 73 output\n"
+      "not writable (a record on standard output too), or the --record file locked\n"
+      "by another program; 74 --json, --show, --trace - or record show could not be\n"
+      "written to standard output; 75 the --record file changed while the dialog was\n"
+      "open, so the answer is not in it (--json and the message still say it); 70\n"
+      "internal fault; 130 stopped by SIGINT; 143 stopped by SIGTERM (on Windows,\n"
+      "130 for Ctrl+C, Ctrl+Break or a closed console).\n"
       "See zortana(1).\n"
       "Report problems (with the output of zortana --version and the command line)\n"
       "to " ZORTANA_BUG_REPORTS ".\n";

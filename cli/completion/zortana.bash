@@ -1,5 +1,6 @@
 # bash completion for zortana(1): its flags, the values of the flags that take a fixed
-# set, record field names for --set and --set-bytes, files and folders where a path goes.
+# set, record field names for --set and --set-bytes, files and folders where a path goes
+# (and - where standard input or output can stand for the file).
 
 _zortana() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=""
@@ -17,7 +18,7 @@ _zortana() {
   if [ "${COMP_WORDS[1]:-}" = record ]; then
     case $COMP_CWORD in
       2) mapfile -t COMPREPLY < <(compgen -W "show new" -- "$cur") ;;
-      3) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
+      3) mapfile -t COMPREPLY < <(compgen -f -- "$cur"; compgen -W "-" -- "$cur") ;;
       *)
         case ${COMP_WORDS[2]} in
           show) mapfile -t COMPREPLY < <(compgen -W "--json" -- "$cur") ;;
@@ -31,7 +32,8 @@ _zortana() {
   local values=""
   case $prev in
     --record | --out | --trace)
-      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      # - is standard input or output.
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur"; compgen -W "-" -- "$cur")
       return 0
       ;;
     --image-base)

@@ -235,8 +235,8 @@ ROWS
     >/dev/null 2>&1 &
   keep_pid=$!
   for group in buttons placement countdown routing refusals reopen texts bad_inputs \
-    record_commands show other_platforms file_names device_names win32_window win32_shared_record \
-    console_interrupt; do
+    record_commands record_pipe show other_platforms file_names device_names win32_window \
+    win32_shared_record console_interrupt; do
     status=0
     LC_ALL=C.UTF-8 DBUS_SESSION_BUS_ADDRESS=disabled: timeout 600 /usr/bin/python3 \
       "$root/tests/cli/zortana_test.py" --wrapper wine "$bin/zortana.exe" $group \

@@ -96,6 +96,10 @@ def check_shell(name, complete, flags, fields):
     check({v.rstrip("=") for v in named} == fields, f"{name}: --set offers "
                                                     f"{sorted(named)}, not the record's fields")
     check(complete("zortana record ") >= {"show", "new"}, f"{name}: record commands")
+    # - stands for standard input or output wherever a record file goes.
+    for line in ("zortana --record ", "zortana --out ", "zortana --trace ",
+                 "zortana record show ", "zortana record new "):
+        check("-" in complete(line), f"{name}: '{line}' does not offer -")
 
 
 def main():
