@@ -22,6 +22,7 @@
 #include "dialog/posix/WindowPluginLoader.h"
 #include "host/HostMessages.h"
 #include "host/ModuleWindow.h"
+#include "host/posix/OwnFolder.h"
 #if ZORTANA_HAVE_QT
 #include "dialog/qt/DisplayProbe.h"
 #endif
@@ -35,44 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 
 #if ZORTANA_HAVE_QT || ZORTANA_HAVE_TTY
-// The folder of this library (libzorrt.so), or why it is not known.
-struct OwnFolder {
-  fs::path folder;
-  std::string failure;
-};
-
-// Where the loader mapped this library from. The loader keeps the path it found the file
-// by, which is relative when LD_LIBRARY_PATH is: it means the working directory of the
-// moment of loading, so it is resolved then and never later.
-OwnFolder locate_own_folder() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&make_platform_window), &info) == 0 ||
-      info.dli_fname == nullptr || *info.dli_fname == '\0') {
-    return {{}, "zorrt cannot tell the file it was loaded from"};
-  }
-  std::error_code ec;
-  const fs::path file = fs::absolute(info.dli_fname, ec);
-  if (ec) {
-    return {{}, "zorrt was loaded as a relative path and the working directory could not be read"};
-  }
-  const fs::path real = fs::canonical(file, ec);
-  if (ec) return {{}, "zorrt's own file " + file.string() + " could not be found when it loaded"};
-  return {real.parent_path(), {}};
-}
-
-const OwnFolder& own_folder() {
-  static const OwnFolder folder = locate_own_folder();
-  return folder;
-}
-// Resolved when zorrt loads, before a host can change its working directory.
-[[maybe_unused]] const OwnFolder& g_own_folder_at_load = own_folder();
-
-// Whether this is the library of the build tree (it has the plugins at a known place).
-bool in_build_tree(const fs::path& folder) {
-  std::error_code ec;
-  return !folder.empty() && fs::equivalent(folder, ZORTANA_BUILD_ZORRT_DIR, ec);
-}
-
 // The entries of one plugin, or why it did not load.
 struct LoadedPlugin {
   dialog::WindowPluginEntries entries;
