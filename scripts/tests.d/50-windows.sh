@@ -153,6 +153,12 @@ for arch in i686 x86_64; do
     fail "$arch: export table and resources"
 
   cd "$bin"
+  # Unregistering what is not registered (a new prefix) succeeds, as installers expect.
+  for dll in M-ZOR.dll zorrt.dll; do
+    status=0
+    timeout 120 wine "$regsvr32" /u /s $dll </dev/null >/dev/null 2>&1 || status=$?
+    [ $status = 0 ] || fail "$arch: regsvr32 /u $dll with nothing registered: status $status"
+  done
   timeout 120 wine "$regsvr32" /s M-ZOR.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 M-ZOR.dll"
   timeout 120 wine "$regsvr32" /s zorrt.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 zorrt.dll"
   while IFS='|' read -r key name want; do
@@ -329,6 +335,12 @@ ROWS
   for key in "HKCR\\CLSID\\$clsid" "HKCR\\MZOR.FZOR.1" "HKCR\\MZOR.FZOR" "HKCR\\TypeLib\\$libid"; do
     if wine reg query "$key" /reg:$bits </dev/null >/dev/null 2>&1; then fail "$arch: $key left after /u"; fi
   done
+  # And a second time, once all is gone.
+  for dll in zorrt.dll M-ZOR.dll; do
+    status=0
+    timeout 120 wine "$regsvr32" /u /s $dll </dev/null >/dev/null 2>&1 || status=$?
+    [ $status = 0 ] || fail "$arch: a second regsvr32 /u $dll: status $status"
+  done
   cd "$root"
   wineserver -k >/dev/null 2>&1 || true
 done
@@ -357,6 +369,7 @@ for first in 64 32; do
   servers register 32
   servers register 64
   servers unregister $first
+  servers unregister $first  # nothing of that bitness left: still a success, and harmless
   for key in "${shared_keys[@]}"; do
     wine reg query "$key" /reg:$other </dev/null >/dev/null 2>&1 ||
       fail "both bitnesses: $key gone after /u of the $first-bit servers"
