@@ -220,36 +220,51 @@ HRESULT Record::put_integer(Field f, const VARIANT& value, EXCEPINFO* error) {
   return S_OK;
 }
 
-// The element types of an array Bytes takes; script_number says which values fit.
-bool bytes_element_type(VARTYPE t) {
+// The size of an element of an array Bytes takes, by its type; 0 for a type it does not
+// take. script_number says which values fit.
+std::size_t bytes_element_size(VARTYPE t) {
   switch (t) {
-    case VT_VARIANT:
     case VT_I1:
     case VT_UI1:
+      return 1;
     case VT_I2:
     case VT_UI2:
+      return 2;
     case VT_I4:
     case VT_UI4:
     case VT_INT:
     case VT_UINT:
+    case VT_R4:
+      return 4;
     case VT_I8:
     case VT_UI8:
-    case VT_R4:
     case VT_R8:
     case VT_CY:
+      return 8;
     case VT_DECIMAL:
-      return true;
+      return sizeof(DECIMAL);
+    case VT_VARIANT:
+      return sizeof(VARIANT);
     default:
-      return false;
+      return 0;
   }
 }
 
-// Each element of a one-dimensional array as a number from 0 to 255, into *out; a
-// refusal's status and description otherwise.
-HRESULT read_bytes(SAFEARRAY* array, LONG low, std::span<std::byte> out, std::wstring* why) {
-  VARTYPE type = VT_EMPTY;
-  if (FAILED(SafeArrayGetVartype(array, &type)) || !bytes_element_type(type)) {
+// Each element of a one-dimensional array of the type (the variant's, without VT_ARRAY)
+// as a number from 0 to 255, into *out; a refusal's status and description otherwise.
+// An array whose elements are not of that type (in size, or by the array's own record of
+// its type) is refused before any is copied.
+HRESULT read_bytes(SAFEARRAY* array, VARTYPE type, LONG low, std::span<std::byte> out,
+                   std::wstring* why) {
+  const std::size_t size = bytes_element_size(type);
+  if (size == 0) {
     *why = L"its elements are each " + script_kind(type) + L", not a number";
+    return DISP_E_TYPEMISMATCH;
+  }
+  VARTYPE own = type;
+  if (SafeArrayGetElemsize(array) != size ||
+      (SUCCEEDED(SafeArrayGetVartype(array, &own)) && own != type)) {
+    *why = L"its elements are not of the type the variant gives";
     return DISP_E_TYPEMISMATCH;
   }
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -308,7 +323,7 @@ HRESULT Record::put_bytes(const VARIANT& value, EXCEPINFO* error) {
   // Read whole first: a refused array leaves the record as it was.
   record::RecordBuffer taken{};
   std::wstring why;
-  const HRESULT read = read_bytes(bytes.parray, low, taken, &why);
+  const HRESULT read = read_bytes(bytes.parray, VARTYPE(bytes.vt & VT_TYPEMASK), low, taken, &why);
   VariantClear(&bytes);
   if (read != S_OK) return refuse(want + L"; " + why, error, read);
   const Held held(g_lock);

@@ -280,6 +280,13 @@ VARIANT array_of(VARTYPE type, LONG low, Fill fill, ULONG count = 575) {
   return v;
 }
 
+// The array as the variant names it, whatever its elements are (the array keeps its own
+// record of them, by which it is destroyed).
+VARIANT retyped(VARIANT array, VARTYPE type) {
+  array.vt = VARTYPE(VT_ARRAY | type);
+  return array;
+}
+
 // The record's bytes as Bytes gives them: 575 variants, each a byte.
 std::vector<int> read_bytes(IDispatch* r, std::string* kind) {
   VARIANT v;
@@ -375,6 +382,13 @@ void bytes(IDispatch* r) {
                          }),
        kType},
       {"texts", array_of<BSTR>(VT_BSTR, 0, [](BSTR& b, ULONG) { b = SysAllocString(L"1"); }),
+       kType},
+      // The variant's type and the array's own must agree: elements of another size
+      // or kind are never copied as the type claimed.
+      {"variants the variant calls VT_I2",
+       retyped(array_of<VARIANT>(VT_VARIANT, 0, variant_i4), VT_I2), kType},
+      {"texts the variant calls VT_I4",
+       retyped(array_of<BSTR>(VT_BSTR, 0, [](BSTR& b, ULONG) { b = SysAllocString(L"1"); }), VT_I4),
        kType},
       {"574 variants", array_of<VARIANT>(VT_VARIANT, 0, variant_i4, 574), E_INVALIDARG},
       {"two dimensions", two_dimensions, kType},
