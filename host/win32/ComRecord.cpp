@@ -10,7 +10,6 @@
 #include <bit>
 #include <cstring>
 #include <new>
-#include <span>
 #include <string>
 
 #include "host/win32/DispatchError.h"
@@ -220,112 +219,16 @@ HRESULT Record::put_integer(Field f, const VARIANT& value, EXCEPINFO* error) {
   return S_OK;
 }
 
-// The size of an element of an array Bytes takes, by its type; 0 for a type it does not
-// take. script_number says which values fit.
-std::size_t bytes_element_size(VARTYPE t) {
-  switch (t) {
-    case VT_I1:
-    case VT_UI1:
-      return 1;
-    case VT_I2:
-    case VT_UI2:
-      return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-      return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_CY:
-      return 8;
-    case VT_DECIMAL:
-      return sizeof(DECIMAL);
-    case VT_VARIANT:
-      return sizeof(VARIANT);
-    default:
-      return 0;
-  }
-}
-
-// Each element of a one-dimensional array of the type (the variant's, without VT_ARRAY)
-// as a number from 0 to 255, into *out; a refusal's status and description otherwise.
-// An array whose elements are not of that type (in size, or by the array's own record of
-// its type) is refused before any is copied.
-HRESULT read_bytes(SAFEARRAY* array, VARTYPE type, LONG low, std::span<std::byte> out,
-                   std::wstring* why) {
-  const std::size_t size = bytes_element_size(type);
-  if (size == 0) {
-    *why = L"its elements are each " + script_kind(type) + L", not a number";
-    return DISP_E_TYPEMISMATCH;
-  }
-  VARTYPE own = type;
-  if (SafeArrayGetElemsize(array) != size ||
-      (SUCCEEDED(SafeArrayGetVartype(array, &own)) && own != type)) {
-    *why = L"its elements are not of the type the variant gives";
-    return DISP_E_TYPEMISMATCH;
-  }
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    LONG index = low + LONG(i);
-    VARIANT item;
-    VariantInit(&item);
-    // A variant element is copied whole, a decimal overlays the whole variant (as in a
-    // VT_DECIMAL variant), any other lands in the value part; the type is set after.
-    void* slot = type == VT_VARIANT   ? static_cast<void*>(&item)
-                 : type == VT_DECIMAL ? static_cast<void*>(&item.decVal)
-                                      : static_cast<void*>(&item.llVal);
-    const HRESULT got = SafeArrayGetElement(array, &index, slot);
-    if (type != VT_VARIANT) item.vt = type;
-    if (FAILED(got)) {
-      *why = L"element " + std::to_wstring(index) + L" cannot be read";
-      return DISP_E_BADINDEX;
-    }
-    const ScriptNumber n = script_number(item, 0, 255, false);
-    VariantClear(&item);
-    if (n.status != S_OK) {
-      *why = L"element " + std::to_wstring(index) + L" is " + n.shown;
-      return n.status;
-    }
-    out[i] = std::byte(n.value);
-  }
-  return S_OK;
-}
-
 HRESULT Record::put_bytes(const VARIANT& value, EXCEPINFO* error) {
-  const std::wstring want = L"Bytes takes an array of exactly " + std::to_wstring(g_record.size()) +
-                            L" numbers from 0 to 255 (the whole record)";
-  VARIANT bytes;
-  VariantInit(&bytes);
-  const bool copied = SUCCEEDED(VariantCopyInd(&bytes, const_cast<VARIANT*>(&value)));
-  if (!copied || (bytes.vt & VT_ARRAY) == 0 || bytes.parray == nullptr) {
-    const VARTYPE type = copied ? bytes.vt : VARTYPE(value.vt & ~VT_BYREF);
-    VariantClear(&bytes);
-    // A JScript array is an object: it reaches us as one, never as an array.
-    return refuse(want + L"; " + script_kind(type) + L" is not one", error, DISP_E_TYPEMISMATCH);
-  }
-  const UINT dimensions = SafeArrayGetDim(bytes.parray);
-  if (dimensions != 1) {
-    VariantClear(&bytes);
-    return refuse(
-        want + L"; an array of " + std::to_wstring(dimensions) + L" dimensions is not one", error,
-        DISP_E_TYPEMISMATCH);
-  }
-  LONG low = 0, high = -1;
-  SafeArrayGetLBound(bytes.parray, 1, &low);
-  SafeArrayGetUBound(bytes.parray, 1, &high);
-  const LONG count = high - low + 1;
-  if (count != LONG(g_record.size())) {
-    VariantClear(&bytes);
-    return refuse(want + L"; the array has " + std::to_wstring(count), error);
-  }
   // Read whole first: a refused array leaves the record as it was.
   record::RecordBuffer taken{};
   std::wstring why;
-  const HRESULT read = read_bytes(bytes.parray, VARTYPE(bytes.vt & VT_TYPEMASK), low, taken, &why);
-  VariantClear(&bytes);
-  if (read != S_OK) return refuse(want + L"; " + why, error, read);
+  const HRESULT read = script_bytes(value, taken, &why);
+  if (read != S_OK) {
+    return refuse(L"Bytes takes an array of exactly " + std::to_wstring(taken.size()) +
+                      L" numbers from 0 to 255 (the whole record); " + why,
+                  error, read);
+  }
   const Held held(g_lock);
   g_record = taken;
   return S_OK;

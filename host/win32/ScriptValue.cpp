@@ -126,6 +126,56 @@ bool plain_copy(const VARIANT& value, VARIANT* plain) {
   return false;
 }
 
+// The size of an element of an array of numbers, by its type; 0 for a type that holds
+// no numbers.
+std::size_t element_size(VARTYPE t) {
+  switch (t) {
+    case VT_I1:
+    case VT_UI1:
+      return 1;
+    case VT_I2:
+    case VT_UI2:
+      return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+      return 4;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_CY:
+      return 8;
+    case VT_DECIMAL:
+      return sizeof(DECIMAL);
+    case VT_VARIANT:
+      return sizeof(VARIANT);
+    default:
+      return 0;
+  }
+}
+
+// The variant a reference to a variant points to; any other as it is.
+const VARIANT& referenced(const VARIANT& value) {
+  if (value.vt == (VT_BYREF | VT_VARIANT) && value.pvarVal != nullptr) return *value.pvarVal;
+  return value;
+}
+
+// The element at the index as a variant of its own (to be cleared).
+HRESULT element(SAFEARRAY* array, VARTYPE type, LONG index, VARIANT* item) {
+  VariantInit(item);
+  // A variant element is copied whole, a decimal overlays the whole variant (as in a
+  // VT_DECIMAL variant), any other lands in the value part; the type is set after.
+  void* slot = type == VT_VARIANT   ? static_cast<void*>(item)
+               : type == VT_DECIMAL ? static_cast<void*>(&item->decVal)
+                                    : static_cast<void*>(&item->llVal);
+  const HRESULT got = SafeArrayGetElement(array, &index, slot);
+  if (type != VT_VARIANT) item->vt = type;
+  if (FAILED(got)) VariantInit(item);
+  return got;
+}
+
 }  // namespace
 
 ScriptNumber script_number(const VARIANT& value, std::int64_t low, std::int64_t high,
@@ -202,6 +252,62 @@ ScriptText script_text(const VARIANT& value, LCID locale) {
   ScriptText t{S_OK, std::wstring(text.bstrVal, SysStringLen(text.bstrVal)), {}};
   VariantClear(&text);
   return t;
+}
+
+HRESULT script_bytes(const VARIANT& value, std::span<std::byte> out, std::wstring* why) {
+  // The caller's array is read where it is, never copied: an array that is not what its
+  // variant says is refused before anything of it is touched.
+  const VARIANT& v = referenced(value);
+  const VARTYPE type = VARTYPE(v.vt & VT_TYPEMASK);
+  SAFEARRAY* array = nullptr;
+  if ((v.vt & VT_ARRAY) != 0) {
+    array = (v.vt & VT_BYREF) == 0 ? v.parray : v.pparray != nullptr ? *v.pparray : nullptr;
+  }
+  if (array == nullptr) {
+    // A JScript array is an object: it reaches us as one, never as an array.
+    *why = script_kind(VARTYPE(v.vt & ~VT_BYREF)) + L" is not one";
+    return DISP_E_TYPEMISMATCH;
+  }
+  const UINT dimensions = SafeArrayGetDim(array);
+  if (dimensions != 1) {
+    *why = L"an array of " + std::to_wstring(dimensions) + L" dimensions is not one";
+    return DISP_E_TYPEMISMATCH;
+  }
+  const std::size_t size = element_size(type);
+  if (size == 0) {
+    *why = L"its elements are each " + script_kind(type) + L", not a number";
+    return DISP_E_TYPEMISMATCH;
+  }
+  VARTYPE own = type;
+  if (SafeArrayGetElemsize(array) != size ||
+      (SUCCEEDED(SafeArrayGetVartype(array, &own)) && own != type)) {
+    *why = L"its elements are not of the type the variant gives";
+    return DISP_E_TYPEMISMATCH;
+  }
+  LONG low = 0, high = -1;
+  SafeArrayGetLBound(array, 1, &low);
+  SafeArrayGetUBound(array, 1, &high);
+  const LONG count = high - low + 1;
+  if (count != LONG(out.size())) {
+    *why = L"the array has " + std::to_wstring(count);
+    return E_INVALIDARG;
+  }
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const LONG index = low + LONG(i);
+    VARIANT item;
+    if (FAILED(element(array, type, index, &item))) {
+      *why = L"element " + std::to_wstring(index) + L" cannot be read";
+      return DISP_E_BADINDEX;
+    }
+    const ScriptNumber n = script_number(item, 0, 255, false);
+    VariantClear(&item);
+    if (n.status != S_OK) {
+      *why = L"element " + std::to_wstring(index) + L" is " + n.shown;
+      return n.status;
+    }
+    out[i] = std::byte(n.value);
+  }
+  return S_OK;
 }
 
 std::wstring script_kind(VARTYPE type) {

@@ -7,7 +7,9 @@
 
 #include <oaidl.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace zortana::runtime {
@@ -33,6 +35,14 @@ struct ScriptText {
 // A text: a string as it is, a number as its text in the caller's locale. True and
 // False, dates, Empty, Null, arrays and objects (functions too) are refused.
 ScriptText script_text(const VARIANT& value, LCID locale);
+
+// The bytes of a one-dimensional array (held or referenced) of exactly out.size() whole
+// numbers from 0 to 255, of any element type that holds numbers (variants included),
+// into out: S_OK, or the refusal's status (DISP_E_TYPEMISMATCH, DISP_E_OVERFLOW,
+// E_INVALIDARG for another count) and *why, which says what was wrong. An array whose
+// elements are not of the type its variant gives is refused before any is read; out is
+// then partly written.
+HRESULT script_bytes(const VARIANT& value, std::span<std::byte> out, std::wstring* why);
 
 // How a message names a value of a kind a field does not take: "an array", "an object" ...
 std::wstring script_kind(VARTYPE type);
