@@ -1,7 +1,8 @@
 // A long-lived host: loads M-ZOR.so once, shares one exchange record, and opens the
 // dialog over and over on one form object, or runs ever longer countdowns, printing
 // the process's peak resident set size as it goes. Memory that grows with openings or
-// ticks shows as a peak that climbs from line to line.
+// ticks shows as a peak that climbs from line to line. At the end it lists the shared
+// libraries mapped into the process: what a host pays for at start-up.
 //
 //   long_lived_host PATH/M-ZOR.so openings N [SCRIPT]   (SCRIPT: "tick*5,click:2")
 //   long_lived_host PATH/M-ZOR.so countdown SECONDS
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "zortana/mzor.h"
@@ -62,6 +65,25 @@ long peak_rss_kib() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+}
+
+// The file names of the shared objects mapped into this process, from /proc/self/maps.
+std::set<std::string> mapped_libraries() {
+  std::set<std::string> names;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t path = line.find('/');
+    if (path == std::string::npos || line.find(".so", path) == std::string::npos) continue;
+    names.insert(line.substr(line.rfind('/') + 1));
+  }
+  return names;
+}
+
+void print_mapped_libraries() {
+  const std::set<std::string> names = mapped_libraries();
+  std::string list;
+  for (const std::string& name : names) list += " " + name;
+  std::printf("mapped libraries %zu:%s\n", names.size(), list.c_str());
 }
 
 [[noreturn]] void fail(const char* what) {
@@ -148,6 +170,7 @@ int main(int argc, char** argv) {
   } else {
     fail("the mode is openings or countdown");
   }
+  print_mapped_libraries();
   ZorrtWithdrawRecord(mzor::kRecordName);
   dlclose(module);
   return 0;

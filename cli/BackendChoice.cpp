@@ -7,8 +7,8 @@
 #if ZORTANA_HAVE_QT
 #include <filesystem>
 
+#include "dialog/posix/WindowPluginLoader.h"
 #include "dialog/qt/DisplayProbe.h"
-#include "dialog/qt/QtPluginLoader.h"
 #endif
 #if ZORTANA_HAVE_TTY
 #include <unistd.h>
@@ -30,10 +30,21 @@ namespace {
 std::unique_ptr<dialog::WindowSystem> load_qt_window_system(const dialog::WindowOptions& options) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  const fs::path candidates[] = {folder / kQtPluginFile,
-                                 folder / ".." / ZORTANA_PLUGIN_LIBDIR / "zortana" / kQtPluginFile};
-  const auto plugin = dialog::load_qt_plugin(candidates, "beside the program");
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  // Without the program's own path the only places left would be relative to the
+  // working directory, which anyone may have prepared.
+  if (ec || !program.is_absolute()) {
+    throw std::runtime_error(
+        "the Qt window is not loaded: this program's own path cannot be read from "
+        "/proc/self/exe" +
+        (ec ? " (" + ec.message() + ")" : std::string()));
+  }
+  const fs::path folder = program.parent_path();
+  const char* file = dialog::window_plugin(dialog::WindowPlugin::Qt).file;
+  const fs::path candidates[] = {folder / file,
+                                 folder / ".." / ZORTANA_PLUGIN_LIBDIR / "zortana" / file};
+  const auto plugin =
+      dialog::load_window_plugin(dialog::WindowPlugin::Qt, candidates, "beside the program");
   return std::unique_ptr<dialog::WindowSystem>(plugin.make(&options));
 }
 #endif
@@ -139,8 +150,12 @@ std::unique_ptr<dialog::WindowSystem> make_window_system(Backend b,
       return load_qt_window_system(options);
 #endif
 #if ZORTANA_HAVE_TTY
-    case Backend::Tty:
-      return dialog::make_tty_window_system(options);
+    case Backend::Tty: {
+      // The stop handlers end the run (StopSignals.h): the terminal comes back first.
+      dialog::WindowOptions tty_options = options;
+      tty_options.handled_signals = dialog::HandledSignals::End;
+      return dialog::make_tty_window_system(tty_options);
+    }
 #endif
 #if ZORTANA_HAVE_WIN32
     case Backend::Win32:

@@ -13,6 +13,8 @@
 #include "cli/LostWindow.h"
 #include "cli/OutputsApart.h"
 #include "cli/RecordFile.h"
+#include "cli/RecordLock.h"
+#include "cli/RecordStreams.h"
 #include "cli/StandardOutput.h"
 #include "cli/StopSignals.h"
 #include "cli/TraceFile.h"
@@ -89,6 +91,49 @@ dialog::ModalEnd open_dialog(Backend backend, const Options& o, record::RecordBu
   return end;
 }
 
+// How the run ended and what the record says, for a message: "button 2 was pressed
+// (ANSWER_BUTTON 2, ANSWER_CHECK 0, ANSWER_TIMEOUT 0)".
+std::string answer_words(Ended e, const record::RecordBuffer& bytes) {
+  auto copy = bytes;
+  const record::ExchangeRecord r(copy.data());
+  std::string how;
+  switch (e) {
+    case Ended::Press:
+      how = "button " + std::to_string(r.integer(Field::ANSWER_BUTTON)) + " was pressed";
+      break;
+    case Ended::Timeout:
+      how = "the countdown ran out";
+      break;
+    case Ended::Closed:
+      how = "the window was closed without an answer";
+      break;
+    case Ended::Open:
+      how = "the events were used up with the form open";
+      break;
+  }
+  return how + " (ANSWER_BUTTON " + std::to_string(r.integer(Field::ANSWER_BUTTON)) +
+         ", ANSWER_CHECK " + std::to_string(r.integer(Field::ANSWER_CHECK)) + ", ANSWER_TIMEOUT " +
+         std::to_string(r.unsigned_integer(Field::ANSWER_TIMEOUT)) + ")";
+}
+
+// The record a run starts from, read under the lock when it is written back (an --out
+// file is a new output, replaced whatever it holds; standard input has no file to lock).
+// A run that waited for the lock may read while the run before it puts its new record in
+// place (on Windows that one lets go just before): it reads again.
+record::RecordBuffer locked_record(const Options& o, std::optional<RecordLock>& lock) {
+  if (!o.record_path || o.out_path || record_from_standard_input(o)) return build_record(o);
+  for (;;) {
+    lock.emplace(*o.record_path, o.wait_lock ? LockWait::Wait : LockWait::Refuse);
+    record::RecordBuffer record = build_record(o);
+    if (!o.wait_lock) {
+      lock->check_read();
+      return record;
+    }
+    if (lock->unchanged()) return record;
+    lock.reset();
+  }
+}
+
 }  // namespace
 
 std::string_view ended_name(Ended e) {
@@ -147,8 +192,10 @@ std::string answer_json(Ended e, const record::RecordBuffer& bytes) {
 }
 
 record::RecordBuffer build_record(const Options& o) {
-  record::RecordBuffer record =
-      o.record_path ? read_record_file(*o.record_path) : record::blank_record();
+  record::RecordBuffer record = !o.record_path ? record::blank_record()
+                                : record_from_standard_input(o)
+                                    ? read_record_standard_input("--record -")
+                                    : read_record_file(*o.record_path);
   for (const auto& w : o.writes) apply(w, record);
   if (o.labels) {
     const record::ExchangeRecord r(record.data());
@@ -159,14 +206,20 @@ record::RecordBuffer build_record(const Options& o) {
 
 int run_dialog(const Options& o) {
   refuse_outputs_on_record(o);
+  if (record_from_standard_input(o)) require_record_input("--record -");
+  const std::string_view record_output = record_to_standard_output(o);
+  if (!record_output.empty()) require_record_output(record_output);
   const Backend backend = choose_backend(o.backend, o.events.has_value());
-  record::RecordBuffer record = build_record(o);
+  std::optional<RecordLock> lock;
+  record::RecordBuffer record = locked_record(o, lock);
 
   // Every output is prepared before the dialog, so a bad place costs no answer; the stop
   // handlers are in since main, so no signal on the way leaves a temporary file.
   std::unique_ptr<AtomicFile> out;
   const auto& target = o.out_path ? o.out_path : o.record_path;
-  if (target) out = std::make_unique<AtomicFile>(*target, record.data(), record.size());
+  if (target && record_output.empty()) {
+    out = std::make_unique<AtomicFile>(*target, record.data(), record.size());
+  }
   TraceFile trace_file(o.trace_path, backend);
   std::optional<TraceWriter> trace;
   if (trace_file.file() != nullptr) trace.emplace(trace_file.file());
@@ -184,12 +237,21 @@ int run_dialog(const Options& o) {
       if (!report_failure) report_failure = e;
     }
   };
-  report([&] { trace_file.finish(); });
+  report([&] { trace_file.finish(trace ? trace->failure() : 0); });
 
-  if (out) out->commit(record.data(), record.size());
+  const bool written = !out || out->commit(record.data(), record.size(), lock ? &*lock : nullptr);
+  if (!record_output.empty()) write_record_standard_output(record, record_output);
   const Ended ended = ended_from(end, record);
   if (o.show) report([&] { write_standard_output(picture, "--show"); });
   if (o.json) report([&] { write_standard_output(answer_json(ended, record) + "\n", "--json"); });
+  // A record another program changed is left to it; the answer is said, never lost unseen.
+  if (!written) {
+    throw CliError(kExitChanged,
+                   "record file '" + *o.record_path +
+                       "' was changed by another program while the dialog was open, so it is "
+                       "left as it is and the answer is not in it: " +
+                       answer_words(ended, record));
+  }
   if (report_failure) throw *report_failure;
   return exit_status(ended, record);
 }

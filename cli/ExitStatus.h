@@ -18,6 +18,7 @@ enum ExitStatus : int {
   kExitInternal = 70,      // an answer the dialog cannot give (a fault of zortana)
   kExitCannotWrite = 73,   // an output file that cannot be written
   kExitOutput = 74,        // an answer, trace or listing that could not be written out
+  kExitChanged = 75,       // the record changed while the dialog was open: no answer in it
   kExitInterrupted = 130,  // stopped by SIGINT
   kExitTerminated = 143,   // stopped by SIGTERM
 };

@@ -8,8 +8,10 @@
 
 namespace zortana::cli {
 
-// The file created or truncated for writing; null with errno set when it cannot be.
-std::FILE* open_write_stream(const std::string& path);
+// The file created or emptied for writing, or a pipe or a device that takes the lines as
+// they come; null with why set when it cannot be (a FIFO with no reader is refused, never
+// waited on; on Windows, a device name such as NUL or COM1).
+std::FILE* open_write_stream(const std::string& path, std::string& why);
 // A stream into memory whose bytes are at *buffer, *size after a flush (open_memstream);
 // null with errno set where the platform has none (Windows, which has no terminal dialog
 // to hold lines for).

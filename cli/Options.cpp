@@ -16,6 +16,7 @@ using record::Field;
 enum class Flag {
   Record,
   Out,
+  WaitLock,
   Text,
   Buttons,
   Labels,
@@ -49,10 +50,14 @@ struct FlagRow {
 };
 
 // Every flag of a dialog run, in the order --help lists them.
-constexpr std::array<FlagRow, 33> kFlags{{
+constexpr std::array<FlagRow, 34> kFlags{{
     {"--record", Flag::Record, "FILE",
-     "start from this record file (575 bytes) and write the\nresult back to it"},
-    {"--out", Flag::Out, "FILE", "write the resulting record here instead"},
+     "start from this record file (575 bytes) and write the\nresult back to it; - reads the "
+     "record from standard\ninput and writes the result to standard output"},
+    {"--out", Flag::Out, "FILE",
+     "write the resulting record here instead\n(- for standard output)"},
+    {"--wait-lock", Flag::WaitLock, "",
+     "wait while another run holds the --record file\n(default: end at once with 73)"},
     {"--title", Flag::Text, "TEXT", "window caption (TITLE, 50)", Field::TITLE},
     {"--line1", Flag::Text, "TEXT", "message line 1 (LINE_1, 50)", Field::LINE_1},
     {"--line2", Flag::Text, "TEXT", "message line 2 (LINE_2, 50)", Field::LINE_2},
@@ -89,8 +94,8 @@ constexpr std::array<FlagRow, 33> kFlags{{
      "win32 on\nWindows; on Linux qt when the display opens,\nelse tty on the terminal "
      "(/dev/tty), also with\ninput and output redirected)"},
     {"--events", Flag::Events, "LIST",
-     "events of a headless run, comma-separated: click:N,\ntick, tick*K, deliver:CONTROL:EVENT, "
-     "open"},
+     "events of a headless run, comma-separated: click:N,\ntick, tick*K (K from 1 to 1000000),\n"
+     "deliver:CONTROL:EVENT, open"},
     {"--refuse", Flag::Refuse, "CONTROL.OP", "refuse an operation (repeatable), or all"},
     {"--show", Flag::Show, "", "print the final form as a text picture"},
     {"--json", Flag::Json, "", "print the answer as one JSON object"},
@@ -104,8 +109,27 @@ constexpr std::array<FlagRow, 33> kFlags{{
     {"--version", Flag::Version, "", "print the version"},
 }};
 
+// The one-letter spellings scripts expect, and the flag each stands for.
+struct ShortName {
+  std::string_view letter;
+  std::string_view name;
+};
+constexpr std::array<ShortName, 2> kShortNames{{{"-h", "--help"}, {"-V", "--version"}}};
+
+std::string_view short_name_of(std::string_view name) {
+  for (const auto& s : kShortNames) {
+    if (s.name == name) return s.letter;
+  }
+  return {};
+}
+
+// The help of --events names the cap of tick*K.
+static_assert(dialog::kMaxTickRepeat == 1000000);
+
 const FlagRow* find_flag(std::string_view name) {
-  if (name == "-h") name = "--help";
+  for (const auto& s : kShortNames) {
+    if (s.letter == name) name = s.name;
+  }
   for (const auto& row : kFlags) {
     if (row.name == name) return &row;
   }
@@ -156,6 +180,9 @@ void apply_flag(const FlagRow& row, const std::string& value, Options& o) {
       break;
     case Flag::Out:
       o.out_path = value;
+      break;
+    case Flag::WaitLock:
+      o.wait_lock = true;
       break;
     case Flag::Text:
       o.writes.push_back(text_write(row.field, value, name));
@@ -283,6 +310,31 @@ Options parse_record_command(const std::vector<std::string>& args) {
   return o;
 }
 
+// Standard output that carries the record carries nothing else: a reader takes its bytes
+// as the record.
+void refuse_output_beside_record(const Options& o) {
+  const std::string_view record_flag = record_to_standard_output(o);
+  if (record_flag.empty()) return;
+  std::string_view other;
+  if (o.command == Command::Help) {
+    other = "--help";
+  } else if (o.command == Command::Version) {
+    other = "--version";
+  } else if (o.json) {
+    other = "--json";
+  } else if (o.show) {
+    other = "--show";
+  } else if (o.trace_path == kStandardStream) {
+    other = "--trace -";
+  } else {
+    return;
+  }
+  const bool dialog = o.command == Command::Dialog;
+  throw usage(std::string(other) + " and " + std::string(record_flag) +
+              ": both would write to standard output, which carries the record alone" +
+              (dialog ? "; name a file with --out FILE" : ""));
+}
+
 }  // namespace
 
 Options parse_options(const std::vector<std::string>& args) {
@@ -327,7 +379,17 @@ Options parse_options(const std::vector<std::string>& args) {
     }
     apply_flag(*row, value, o);
   }
+  refuse_output_beside_record(o);
   return o;
+}
+
+bool record_from_standard_input(const Options& o) {
+  return o.record_path == kStandardStream;
+}
+
+std::string_view record_to_standard_output(const Options& o) {
+  if (o.out_path) return o.out_path == kStandardStream ? "--out -" : "";
+  return record_from_standard_input(o) ? "--record -" : "";
 }
 
 std::string usage_text() {
@@ -335,6 +397,7 @@ std::string usage_text() {
       "Usage: zortana [OPTION...]            open the message dialog\n"
       "       zortana record show FILE [--json]\n"
       "       zortana record new FILE [--force]\n"
+      "       (FILE - is standard input or output; ./- names a file called -)\n"
       "\n"
       "Builds the exchange record from the blank record (or --record FILE), opens the\n"
       "dialog and reports the answer. Texts are UTF-8 and stored in Windows-1252.\n"
@@ -345,6 +408,10 @@ std::string usage_text() {
   for (const auto& row : kFlags) {
     // Appended piece by piece: "literal" + std::string(...) trips GCC 12's -Wrestrict at -O3.
     std::string left = "  ";
+    if (const auto letter = short_name_of(row.name); !letter.empty()) {
+      left += letter;
+      left += ", ";
+    }
     left += row.name;
     if (!row.value.empty()) {
       left += ' ';
@@ -365,12 +432,17 @@ std::string usage_text() {
       "\n"
       "Exit status: 1, 2, 3 button pressed; 4 countdown ran out; 5 window closed\n"
       "without answer; 6 events used up with the form open; 0 record show/new,\n"
-      "--help; 64 bad option or value; 65 record file not 575 bytes; 66 input file\n"
-      "unreadable; 69 backend not built or cannot start; 73 output not writable;\n"
-      "74 --json, --show, --trace - or record show could not be written to\n"
-      "standard output; 70 internal fault; 130 stopped by SIGINT; 143 stopped by\n"
-      "SIGTERM (on Windows, 130 for Ctrl+C, Ctrl+Break or a closed console).\n"
-      "See zortana(1).\n";
+      "--help; 64 bad option or value; 65 record (file or standard input) not 575\n"
+      "bytes; 66 input unreadable; 69 backend not built or cannot start; 73 output\n"
+      "not writable (a record on standard output too), or the --record file locked\n"
+      "by another program; 74 --json, --show, --trace - or record show could not be\n"
+      "written to standard output; 75 the --record file changed while the dialog was\n"
+      "open, so the answer is not in it (--json and the message still say it); 70\n"
+      "internal fault; 130 stopped by SIGINT; 143 stopped by SIGTERM (on Windows,\n"
+      "130 for Ctrl+C, Ctrl+Break or a closed console).\n"
+      "See zortana(1).\n"
+      "Report problems (with the output of zortana --version and the command line)\n"
+      "to " ZORTANA_BUG_REPORTS ".\n";
   return text;
 }
 

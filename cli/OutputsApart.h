@@ -8,7 +8,8 @@
 namespace zortana::cli {
 
 // CliError 64 when --trace names the --record or --out file (or is "-" with standard
-// output on one of them), or --out names the --record file; by device and inode, so
+// output on one of them, or names the standard output that carries the record), or --out
+// names the --record file (or is "-" with standard output on it); by device and inode, so
 // symbolic and hard links count.
 void refuse_outputs_on_record(const Options& o);
 

@@ -4,7 +4,9 @@
 
 #include "cli/CliError.h"
 #include "cli/Json.h"
+#include "cli/Options.h"
 #include "cli/RecordFile.h"
+#include "cli/RecordStreams.h"
 #include "cli/SameFile.h"
 #include "cli/StandardOutput.h"
 #include "record/Cp1252.h"
@@ -77,13 +79,19 @@ std::string record_json(const record::RecordBuffer& bytes) {
 }
 
 int show_record(const std::string& path, bool json) {
-  const auto record = read_record_file(path);
+  const auto record = path == kStandardStream ? read_record_standard_input("record show -")
+                                              : read_record_file(path);
   const std::string text = json ? record_json(record) : record_table(record);
   write_standard_output(text, "record show");
   return kExitOk;
 }
 
 int new_record(const std::string& path, bool force) {
+  if (path == kStandardStream) {
+    require_record_output("record new -");
+    write_record_standard_output(record::blank_record(), "record new -");
+    return kExitOk;
+  }
   if (!force && name_taken(path)) {
     throw CliError(kExitCannotWrite,
                    "'" + path + "' already exists (record new --force replaces it)");

@@ -13,8 +13,10 @@ std::string record_table(const record::RecordBuffer& record);
 // The same as one JSON object.
 std::string record_json(const record::RecordBuffer& record);
 
+// Prints the record file path, or the record on standard input for "-".
 int show_record(const std::string& path, bool json);
-// Writes the blank record; an existing file is replaced only with force.
+// Writes the blank record; an existing file is replaced only with force. "-" writes it
+// to standard output.
 int new_record(const std::string& path, bool force);
 
 }  // namespace zortana::cli

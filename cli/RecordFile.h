@@ -15,6 +15,8 @@
 
 namespace zortana::cli {
 
+class RecordLock;
+
 // The 575 bytes of a record file; a missing, unreadable, short or long file is a CliError.
 record::RecordBuffer read_record_file(const std::string& path);
 
@@ -23,8 +25,9 @@ class AtomicFile {
   // Prepares the replacement of path, so that everything that can fail is found now,
   // before anyone answers: links are followed by the protected-symlinks rule, the file
   // must be replaceable (see posix/ReplaceRule.h), and the temporary file beside it is
-  // made with the owner, group and mode of the file it replaces (never setuid or setgid)
-  // and holds the size bytes of data (a full disk shows here). On Windows the file must
+  // made with the owner, group, mode, access list and user.* extended attributes of the
+  // file it replaces (never setuid or setgid, never the folder's default access list) and
+  // holds the size bytes of data (a full disk shows here). On Windows the file must
   // be a file that is not read-only. The temporary file is removed by the stop handlers.
   // CliError 73 when any of it cannot be.
   explicit AtomicFile(std::string path, const void* data = nullptr, std::size_t size = 0);
@@ -35,7 +38,11 @@ class AtomicFile {
 
   // Writes the bytes over the prepared ones, flushes them to disk, renames the file over
   // the target and flushes the folder (on Windows: replaces the target, written through).
-  void commit(const void* data, std::size_t size);
+  // With read, the lock of the record being replaced, the target is checked just before
+  // that it is still the file that was read; when it is not, it is left as it is, the
+  // temporary file is removed and the result is false. The lock is held through the
+  // rename (on Windows it is let go just before the target is replaced).
+  bool commit(const void* data, std::size_t size, RecordLock* read = nullptr);
   const std::string& temporary_path() const { return temp_; }
 
  private:

@@ -14,4 +14,8 @@ bool reopen_closed_standard_descriptors();
 // Whether standard output was closed when reopen_closed_standard_descriptors ran.
 bool standard_output_was_closed();
 
+// Whether descriptor fd (0, 1 or 2) is a terminal (on Windows a console: the NUL device is
+// not one).
+bool standard_stream_is_terminal(int fd);
+
 }  // namespace zortana::cli

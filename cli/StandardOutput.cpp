@@ -10,25 +10,25 @@
 
 namespace zortana::cli {
 
-CliError output_failure(std::string_view what, int error_number) {
+CliError output_failure(std::string_view what, int error_number, ExitStatus status) {
   const std::string why = error_number != 0 ? std::strerror(error_number) : "write error";
-  return CliError(kExitOutput, std::string(what) + ": cannot write to standard output: " + why);
+  return CliError(status, std::string(what) + ": cannot write to standard output: " + why);
 }
 
-void require_standard_output(std::string_view what) {
+void require_standard_output(std::string_view what, ExitStatus status) {
   if (standard_output_was_closed()) {
-    throw CliError(kExitOutput, std::string(what) + ": standard output is closed");
+    throw CliError(status, std::string(what) + ": standard output is closed");
   }
-  if (standard_output_reader_gone()) throw output_failure(what, EPIPE);
+  if (standard_output_reader_gone()) throw output_failure(what, EPIPE, status);
 }
 
-void write_standard_output(std::string_view text, std::string_view what) {
-  if (standard_output_was_closed()) require_standard_output(what);
+void write_standard_output(std::string_view text, std::string_view what, ExitStatus status) {
+  if (standard_output_was_closed()) require_standard_output(what, status);
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   const int write_error = errno;
   if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
-    throw output_failure(what, errno != 0 ? errno : write_error);
+    throw output_failure(what, errno != 0 ? errno : write_error, status);
   }
 }
 

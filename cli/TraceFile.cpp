@@ -20,8 +20,11 @@ TraceFile::TraceFile(const std::optional<std::string>& path, Backend backend) {
   } else if (path_ == "-") {
     file_ = stdout;
   } else {
-    file_ = open_write_stream(path_);
+    std::string why;
+    file_ = open_write_stream(path_, why);
     owned_ = true;
+    if (file_ == nullptr)
+      throw CliError(kExitCannotWrite, "--trace: cannot write '" + path_ + "': " + why);
   }
   if (file_ == nullptr) {
     throw CliError(kExitCannotWrite,
@@ -35,15 +38,17 @@ TraceFile::~TraceFile() {
   std::free(held_);
 }
 
-void TraceFile::finish() {
+void TraceFile::finish(int write_failure) {
   if (file_ == nullptr) return;
   errno = 0;
-  bool failed = std::fflush(file_) != 0 || std::ferror(file_) != 0;
+  bool failed = std::fflush(file_) != 0 || std::ferror(file_) != 0 || write_failure != 0;
   if (owned_) {
     owned_ = false;
     failed = std::fclose(file_) != 0 || failed;
   }
-  const int error_number = errno;
+  // A line that failed on the way (a line-by-line trace) names the reason; a flush or
+  // close that fails now, otherwise.
+  const int error_number = write_failure != 0 ? write_failure : errno;
   file_ = nullptr;
   if (path_ != "-") {
     if (failed) {

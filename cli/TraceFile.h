@@ -23,8 +23,9 @@ class TraceFile {
 
   // Null when there is no trace.
   std::FILE* file() const { return file_; }
-  // Flushes and closes; CliError when something could not be written.
-  void finish();
+  // Flushes and closes; CliError when something could not be written, with the reason of
+  // write_failure (the errno of a line that failed on the way) when it is not 0.
+  void finish(int write_failure = 0);
 
  private:
   std::string path_;

@@ -1,5 +1,6 @@
 #include "cli/TraceWriter.h"
 
+#include <cerrno>
 #include <variant>
 
 #include "cli/Json.h"
@@ -61,8 +62,10 @@ void TraceWriter::on_guard(std::string_view procedure) {
 }
 
 void TraceWriter::write(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), out_);
-  std::fputc('\n', out_);
+  errno = 0;
+  const bool written = std::fwrite(line.data(), 1, line.size(), out_) == line.size() &&
+                       std::fputc('\n', out_) != EOF;
+  if (!written && failure_ == 0) failure_ = errno != 0 ? errno : EIO;
 }
 
 }  // namespace zortana::cli

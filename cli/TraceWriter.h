@@ -25,9 +25,14 @@ class TraceWriter final : public dialog::FormObserver, public runtime::RuntimeOb
   static std::string report_line(const runtime::FailureReport& report);
   static std::string guard_line(std::string_view procedure);
 
+  // The errno of the first line that could not be written, or 0: a line-by-line trace
+  // meets a full disk while a line is written, and the stream keeps no reason for it.
+  int failure() const { return failure_; }
+
  private:
   void write(const std::string& line);
   std::FILE* out_;
+  int failure_ = 0;
 };
 
 }  // namespace zortana::cli

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <exception>
-#include <utility>
 
 #include "dialog/Operation.h"
+#include "host/ModalRefusal.h"
 #include "host/ModuleWindow.h"
 #include "runtime/RecordRegistry.h"
 #include "zortana/mzor.h"
@@ -30,14 +30,12 @@ std::string record_refusal() {
   char line[200];
   if (!length) {
     std::snprintf(line, sizeof line,
-                  "DoModal refused: no record %s is shared (share its %zu bytes with "
-                  "ZorrtShareRecord first)",
+                  "no record %s is shared (share its %zu bytes with ZorrtShareRecord first)",
                   mzor::kRecordName, mzor::kRecordLength);
     return line;
   }
   if (*length != mzor::kRecordLength) {
-    std::snprintf(line, sizeof line,
-                  "DoModal refused: the record %s is shared with %zu bytes; it has exactly %zu",
+    std::snprintf(line, sizeof line, "the record %s is shared with %zu bytes; it has exactly %zu",
                   mzor::kRecordName, *length, mzor::kRecordLength);
     return line;
   }
@@ -55,7 +53,11 @@ bool FormSession::with_form(Use use) {
 }
 
 bool FormSession::do_modal(std::string* refusal) {
-  if (g_modal_open.exchange(true)) return false;
+  if (g_modal_open.exchange(true)) {
+    // A plain false, as documented.
+    note_refusal(Refusal::Busy, "a dialog is open already in this process");
+    return false;
+  }
   // Ends the claim on every way out, a thrown exception included.
   struct Claim {
     FormSession& session;
@@ -72,9 +74,9 @@ bool FormSession::do_modal(std::string* refusal) {
   if (std::string why = record_refusal(); !why.empty()) {
     g_modal_open.store(false);
     if (refusal != nullptr) {
-      *refusal = std::move(why);
+      *refusal = "DoModal refused: " + why;
     } else {
-      std::fprintf(stderr, "zorrt: %s\n", why.c_str());
+      refuse(Refusal::NoRecord, why);
     }
     return false;
   }
@@ -84,14 +86,20 @@ bool FormSession::do_modal(std::string* refusal) {
   }
   const Claim claim{*this};
   window_ = make_module_window(module_, form_);
-  if (!window_) return false;
+  if (!window_) {
+    // Its line is told already; this names the refusal should none have been.
+    note_refusal(Refusal::NoWindow, "no window system could start");
+    return false;
+  }
   form_.set_window(window_.get());
   try {
-    return form_.do_modal() == dialog::ModalEnd::Deactivated;
+    const dialog::ModalEnd end = form_.do_modal();
+    if (end == dialog::ModalEnd::ScriptEnded) note_events_ended();
+    return end == dialog::ModalEnd::Deactivated;
   } catch (const std::exception& e) {
     // A window system that fails on the way (a terminal that cannot start) ends the run
     // unanswered; nothing is thrown across the host's call.
-    std::fprintf(stderr, "zorrt: DoModal ended: %s\n", e.what());
+    refuse(Refusal::Failed, e.what());
     close_form();
     return false;
   }
@@ -109,6 +117,10 @@ bool FormSession::deactivate() {
     if (!form_.is_open()) return false;
     return close_form() == 0;
   });
+}
+
+bool FormSession::any_open() {
+  return g_modal_open.load();
 }
 
 bool FormSession::is_open() {

@@ -26,13 +26,14 @@ class FormSession {
   // True when the dialog closed itself (button or countdown); false when the user
   // closed the window, the events ran out, or a modal run is open already in this
   // process. False with no window made when the exchange record is not shared as 575
-  // bytes (the one line saying why goes to *refusal when given, else to standard error)
-  // or when no window system may be used (one line on standard error; see
-  // host/ModuleWindow.h).
+  // bytes or when no window system may be used (host/ModuleWindow.h). Why goes to
+  // *refusal when given and the record is missing, else as host/ModalRefusal.h says.
   bool do_modal(std::string* refusal = nullptr);
   // Closes an open form as the dialog's own Deactivate does; false when not open.
   bool deactivate();
   bool is_open();
+  // Whether a modal run is open anywhere in the process (it may end at any moment).
+  static bool any_open();
 
   bool enabled() const { return enabled_.load(); }
   void set_enabled(bool on) { enabled_.store(on); }

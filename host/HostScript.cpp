@@ -1,10 +1,10 @@
 #include "host/HostScript.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "host/HostMessages.h"
 #include "runtime/Lock.h"
 #include "zortana/mzor.h"
 
@@ -39,7 +39,7 @@ extern "C" int ZorrtUseEventScript(const char* script) {
     std::string error;
     parsed = dialog::parse_event_script(text, &error);
     if (!parsed) {
-      std::fprintf(stderr, "zorrt: event script refused: %s\n", error.c_str());
+      runtime::tell_host("zorrt: event script refused: " + error);
       return -1;
     }
   }

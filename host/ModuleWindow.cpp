@@ -1,14 +1,15 @@
 #include "host/ModuleWindow.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "dialog/headless/ScriptedWindowSystem.h"
+#include "host/HostMessages.h"
 #include "host/HostScript.h"
+#include "host/ModalRefusal.h"
 
 namespace zortana::runtime {
 namespace {
@@ -47,7 +48,7 @@ std::string why_not(const dialog::BackendChoice& choice, std::optional<Backend> 
 }  // namespace
 
 std::nullptr_t refuse_modal_run(const std::string& why) {
-  std::fprintf(stderr, "zorrt: DoModal refused: %s\n", why.c_str());
+  refuse(Refusal::NoWindow, why);
   return nullptr;
 }
 

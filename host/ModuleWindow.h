@@ -17,21 +17,21 @@ namespace zortana::runtime {
 // The name of the setting that forces a backend (qt, tty, headless; win32 on Windows).
 inline constexpr char kBackendSetting[] = "ZORTANA_BACKEND";
 
-// The window of the next modal run of `form`, a form of `module`; null, with one line on
-// standard error, when the run must not start: the setting names no backend or one that
-// cannot start here, headless is forced with no script to play, a script is set while a
+// The window of the next modal run of `form`, a form of `module`; null, with one line to
+// the host (HostMessages.h), when the run must not start: the setting names no backend
+// or one that cannot start here, headless is forced with no script to play, a script is set while a
 // real window is forced, or there is nothing to show a window on.
 std::unique_ptr<dialog::WindowSystem> make_module_window(InstanceHandle module,
                                                          dialog::FormRuntime& form);
 
-// Says on standard error, in one line, why a modal run does not start; null.
+// Says in one line why a modal run does not start (host/ModalRefusal.h); null.
 std::nullptr_t refuse_modal_run(const std::string& why);
 
 // The platform's part (host/posix, host/win32).
 // What this platform offers a run.
 dialog::BackendProbes platform_probes();
 // A real window system of a backend the probes offer (never headless); null with one
-// line on standard error when it cannot start or cannot run on the calling thread.
+// line to the host when it cannot start or cannot run on the calling thread.
 std::unique_ptr<dialog::WindowSystem> make_platform_window(dialog::Backend backend,
                                                            InstanceHandle module);
 

@@ -14,7 +14,9 @@ using zortana::runtime::WideChar;
 #ifdef _WIN32
 #define MZOR_EXPORT
 #else
-#define MZOR_EXPORT __attribute__((visibility("default")))
+// "used": the assembler alias below names the event entry, which the compiler (or a link-time
+// optimiser) cannot see.
+#define MZOR_EXPORT __attribute__((visibility("default"), used))
 #endif
 
 extern "C" {
@@ -41,22 +43,20 @@ MZOR_EXPORT HostStatus ZORTANA_STDCALL DllUnregisterServer() {
   return ModuleHost::sDllUnregisterServer(g_hinstDll, &g_pModule);
 }
 
-// The event entry "F-ZOR" (a hyphen no C++ name can hold: the .def file names the
-// export on Windows, the assembler label here elsewhere).
-#ifdef _WIN32
+// The event entry "F-ZOR": a hyphen no C++ name can hold. On Windows the .def file names
+// the export; elsewhere a top-level assembler alias does, which GCC and clang pass on
+// alike (an asm label would keep its quotes as part of the name with clang).
 MZOR_EXPORT std::int32_t mzor_event_entry(zortana::dialog::ObjectRef const* objects,
                                           const std::int32_t* control_id,
                                           const std::int32_t* event_id, void* arg4, void* arg5) {
-#else
-MZOR_EXPORT std::int32_t mzor_event_entry(zortana::dialog::ObjectRef const* objects,
-                                          const std::int32_t* control_id,
-                                          const std::int32_t* event_id, void* arg4,
-                                          void* arg5) __asm__("\"F-ZOR\"");
-MZOR_EXPORT std::int32_t mzor_event_entry(zortana::dialog::ObjectRef const* objects,
-                                          const std::int32_t* control_id,
-                                          const std::int32_t* event_id, void* arg4, void* arg5) {
-#endif
   return zortana::events::entry(objects, control_id, event_id, arg4, arg5);
 }
 
 }  // extern "C"
+
+#ifndef _WIN32
+__asm__(
+    ".globl \"F-ZOR\"\n"
+    ".type \"F-ZOR\", STT_FUNC\n"
+    ".set \"F-ZOR\", mzor_event_entry\n");
+#endif

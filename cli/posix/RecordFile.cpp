@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -15,7 +16,9 @@
 
 #include "cli/CliError.h"
 #include "cli/PrintableText.h"
+#include "cli/RecordLock.h"
 #include "cli/StopSignals.h"
+#include "cli/posix/FileKind.h"
 #include "cli/posix/ReplaceRule.h"
 #include "cli/posix/SymlinkRule.h"
 
@@ -46,6 +49,15 @@ std::string temporary_pattern(const std::string& target) {
   return dir + "." + base + ".XXXXXX";
 }
 
+// Why the folder of target takes no temporary file: the folder is named when it is the
+// folder that refuses (the file itself may well be writable).
+std::string folder_refusal(const std::string& target) {
+  const int error = errno;
+  if (error != EACCES && error != EPERM && error != EROFS) return std::strerror(error);
+  return "the folder '" + folder_of(target) + "' cannot take the new file (" +
+         std::strerror(error) + ")";
+}
+
 int descriptor(std::intptr_t file) {
   return static_cast<int>(file);
 }
@@ -56,8 +68,83 @@ mode_t usual_mode() {
   return 0666 & ~mask;
 }
 
-// The temporary file fd gets the owner, group, mode and access list of the file it
-// replaces (target, shown as shown), or the usual mode for a new file.
+// The value of the extended attribute name of path, or none when it has none or the file
+// system keeps no such attributes; false when it cannot be read.
+bool read_attribute(const std::string& path, const char* name, std::vector<char>& value) {
+  value.clear();
+  for (;;) {
+    const ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
+    if (size < 0) return errno == ENODATA || errno == ENOTSUP;
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+    if (n >= 0) {
+      value.resize(static_cast<std::size_t>(n));
+      return true;
+    }
+    if (errno != ERANGE) return false;  // ERANGE: it grew in between
+  }
+}
+
+// The names of path's extended attributes, each ending in a zero byte; false when they
+// cannot be listed.
+bool attribute_names(const std::string& path, std::vector<char>& names) {
+  names.clear();
+  for (;;) {
+    const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;
+    names.resize(static_cast<std::size_t>(size));
+    const ssize_t n = ::listxattr(path.c_str(), names.data(), names.size());
+    if (n >= 0) {
+      names.resize(static_cast<std::size_t>(n));
+      return true;
+    }
+    if (errno != ERANGE) return false;
+  }
+}
+
+// The extended attributes of the user namespace (user.comment, a desktop's tags) of
+// target go to fd as they are.
+void keep_user_attributes(int fd, const std::string& target, const auto& fail) {
+  std::vector<char> names;
+  if (!attribute_names(target, names)) {
+    throw fail("its extended attributes cannot be listed (" + system_error() + ")");
+  }
+  std::vector<char> value;
+  for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+    const char* name = names.data() + at;
+    if (std::strncmp(name, "user.", 5) != 0) continue;
+    if (!read_attribute(target, name, value)) {
+      throw fail("its extended attribute " + std::string(name) + " cannot be read (" +
+                 system_error() + ")");
+    }
+    if (::fsetxattr(fd, name, value.data(), value.size(), 0) != 0) {
+      throw fail("its extended attribute " + std::string(name) + " cannot be kept (" +
+                 system_error() + "); the file is left as it was");
+    }
+  }
+}
+
+// The temporary file fd gets exactly the access list of the file it replaces, or none:
+// the one it inherited from the folder's default access list would let others in.
+void keep_access_list(int fd, const std::string& target, const auto& fail) {
+  constexpr const char* kAcl = "system.posix_acl_access";
+  std::vector<char> acl;
+  if (!read_attribute(target, kAcl, acl)) {
+    throw fail("its access list cannot be read (" + system_error() + ")");
+  }
+  if (!acl.empty()) {
+    if (::fsetxattr(fd, kAcl, acl.data(), acl.size(), 0) != 0) {
+      throw fail("its access list cannot be kept (" + system_error() +
+                 "); the file is left as it was");
+    }
+  } else if (::fremovexattr(fd, kAcl) != 0 && errno != ENODATA && errno != ENOTSUP) {
+    throw fail("the access list the folder gives new files cannot be taken off (" + system_error() +
+               "); the file is left as it was");
+  }
+}
+
+// The temporary file fd gets the owner, group, mode, access list and user attributes of
+// the file it replaces (target, shown as shown), or the usual mode for a new file.
 void keep_owner_and_mode(int fd, const std::string& shown, const std::string& target, bool exists,
                          const struct stat& existing) {
   const auto fail = [&shown](const std::string& why) {
@@ -74,33 +161,33 @@ void keep_owner_and_mode(int fd, const std::string& shown, const std::string& ta
                  "); the file is left as it was");
     }
   }
+  // Attributes and access list first, while the file is still the user's to write; what
+  // a record carries is part of it, so it is kept or nothing is done.
+  if (exists) {
+    keep_user_attributes(fd, target, fail);
+    keep_access_list(fd, target, fail);
+  }
   // The permissions of the file it replaces, never setuid or setgid; or the usual ones.
   const mode_t mode = exists ? existing.st_mode & 0777 : usual_mode();
   if (::fchmod(fd, mode) != 0 || ::fstat(fd, &made) != 0 || (made.st_mode & 07777) != mode ||
       (exists && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid))) {
     throw fail("its owner, group and mode cannot be kept; the file is left as it was");
   }
-  // An access list is part of who may write the file: it is kept too, or nothing is done.
-  if (exists) {
-    constexpr const char* kAcl = "system.posix_acl_access";
-    char acl[4096];
-    const ssize_t n = ::getxattr(target.c_str(), kAcl, acl, sizeof acl);
-    if (n < 0 && errno != ENODATA && errno != ENOTSUP) {
-      throw fail("its access list cannot be read (" + system_error() + ")");
-    }
-    if (n > 0 && ::fsetxattr(fd, kAcl, acl, static_cast<std::size_t>(n), 0) != 0) {
-      throw fail("its access list cannot be kept (" + system_error() +
-                 "); the file is left as it was");
-    }
-  }
 }
 
 }  // namespace
 
 record::RecordBuffer read_record_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    throw CliError(kExitNoInput, "cannot read record file '" + path + "': " + system_error());
+  const auto fail = [&path](const std::string& why) {
+    return CliError(kExitNoInput, "cannot read record file '" + path + "': " + why);
+  };
+  // The type first: a FIFO or a device is refused before a read could wait on it.
+  struct stat st {};
+  const int fd = open_without_waiting(path, O_RDONLY, 0, st);
+  if (fd < 0) throw fail(open_failure(path, errno, "a record file"));
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw fail("it is " + kind_name(st) + ", not a record file");
   }
   record::RecordBuffer record{};
   std::size_t total = 0;
@@ -118,18 +205,23 @@ record::RecordBuffer read_record_file(const std::string& path) {
     if (n < 0) {
       const std::string why = system_error();
       ::close(fd);
-      throw CliError(kExitNoInput, "cannot read record file '" + path + "': " + why);
+      throw fail(why);
     }
     if (n == 0 || longer) break;
     total += static_cast<std::size_t>(n);
   }
-  struct stat st {};
-  const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   ::close(fd);
+  // A file that holds other than its size says (as in /proc or /sys) is made as it is read.
+  const auto size = static_cast<std::size_t>(st.st_size < 0 ? 0 : st.st_size);
+  const std::size_t got = total + (longer ? 1 : 0);
+  if (got != std::min(size, record.size() + 1)) {
+    throw fail("not a regular record file: its size reads " + std::to_string(size) +
+               " bytes, yet " + (longer ? std::string("more") : std::to_string(total)) +
+               " can be read");
+  }
   if (total != record.size() || longer) {
-    const std::string size = sized ? std::to_string(st.st_size) : std::string("more than 575");
     throw CliError(kExitBadRecord, "record file '" + path + "' has " +
-                                       (longer ? size : std::to_string(total)) +
+                                       std::to_string(longer ? size : total) +
                                        " bytes; a record has exactly 575");
   }
   return record;
@@ -150,7 +242,7 @@ AtomicFile::AtomicFile(std::string path, const void* data, std::size_t size)
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     file_ = ::mkostemp(buf.data(), O_CLOEXEC);
-    if (file_ < 0) throw fail(system_error());
+    if (file_ < 0) throw fail(folder_refusal(target_));
     temp_ = buf.data();
     remove_on_stop(temp_.c_str());
   }
@@ -196,7 +288,7 @@ void AtomicFile::write_at_start(const void* data, std::size_t size) {
   written_ = size;
 }
 
-void AtomicFile::commit(const void* data, std::size_t size) {
+bool AtomicFile::commit(const void* data, std::size_t size, RecordLock* read) {
   write_at_start(data, size);
   const auto fail = [this] {
     return CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + system_error());
@@ -209,6 +301,11 @@ void AtomicFile::commit(const void* data, std::size_t size) {
     throw error;
   }
   if (::close(fd) != 0) throw fail();
+  // Another program's file is never replaced by an answer to what it no longer holds.
+  if (read != nullptr && !read->unchanged()) {
+    discard();
+    return false;
+  }
   {
     // The handlers forget the name in the same step as it goes.
     const HeldStopSignals held;
@@ -227,6 +324,7 @@ void AtomicFile::commit(const void* data, std::size_t size) {
     }
     ::close(dir);
   }
+  return true;
 }
 
 }  // namespace zortana::cli

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/CliError.h"
+#include "cli/posix/FileKind.h"
 
 namespace zortana::cli {
 namespace {
@@ -61,7 +62,8 @@ void sticky_rule(const std::string& shown, const std::string& target, const stru
 
 void check_replaceable(const std::string& shown, const std::string& target, const struct stat& st) {
   if (!S_ISREG(st.st_mode)) {
-    throw CliError(kExitCannotWrite, "cannot write '" + shown + "': not a regular file");
+    throw CliError(kExitCannotWrite,
+                   "cannot write '" + shown + "': it is " + kind_name(st) + ", not a record file");
   }
   sticky_rule(shown, target, st);
   not_locked(shown, target);

@@ -30,4 +30,8 @@ bool standard_output_was_closed() {
   return g_output_closed;
 }
 
+bool standard_stream_is_terminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
 }  // namespace zortana::cli

@@ -37,7 +37,9 @@ void split_into(std::deque<std::string>& parts, const std::string& path, bool in
   }
 }
 
-// The folder reached so far: real folders only, so ".." can be taken off by name.
+// The way reached so far: real entries only, no symbolic link among them; a ".." stays
+// in it for the kernel to resolve, as a name a link or a missing folder comes before
+// would not go back by name.
 struct Walk {
   bool absolute = false;
   std::vector<std::string> names;
@@ -53,13 +55,6 @@ struct Walk {
   std::string with(const std::string& name) const {
     const std::string here = path();
     return here == "/" ? "/" + name : here == "." && !absolute ? name : here + "/" + name;
-  }
-  void up() {
-    if (!names.empty() && names.back() != "..") {
-      names.pop_back();
-    } else if (!absolute) {
-      names.push_back("..");
-    }
   }
 };
 
@@ -84,7 +79,11 @@ std::string followed_path(const std::string& path) {
     rest.pop_front();
     if (name == ".") continue;
     if (name == "..") {
-      walk.up();
+      // Only a folder has a "..": "missing/.." and "file/.." fail as the kernel fails them.
+      struct stat dir {};
+      if (::stat(walk.path().c_str(), &dir) != 0) throw refused(path, std::strerror(errno));
+      if (!S_ISDIR(dir.st_mode)) throw refused(path, std::strerror(ENOTDIR));
+      walk.names.push_back(name);
       continue;
     }
     const std::string here = walk.with(name);

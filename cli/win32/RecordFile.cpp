@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "cli/CliError.h"
+#include "cli/DeviceName.h"
+#include "cli/RecordLock.h"
 #include "cli/StopSignals.h"
 #include "cli/win32/WideText.h"
 
@@ -65,13 +67,20 @@ std::wstring full_path(const std::wstring& path) {
 }  // namespace
 
 record::RecordBuffer read_record_file(const std::string& path) {
-  const HANDLE file = CreateFileW(wide_text(path).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   const auto fail = [&path](const std::string& why) {
     return CliError(kExitNoInput, "cannot read record file '" + path + "': " + why);
   };
+  // A device is never opened: a read from CON or COM1 would wait for ever.
+  if (is_device_name(path)) throw fail("it is a device name, not a record file");
+  const HANDLE file = CreateFileW(wide_text(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw fail(last_error());
+  // A pipe or a character device reached by another name is refused before a read.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    throw fail("it is a pipe or a device, not a record file");
+  }
   record::RecordBuffer record{};
   std::size_t total = 0;
   bool longer = false;
@@ -112,6 +121,7 @@ AtomicFile::AtomicFile(std::string path, const void* data, std::size_t size)
   const auto fail = [this](const std::string& why) {
     return CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + why);
   };
+  if (is_device_name(target_)) throw fail("it is a device name, not a record file");
   const std::wstring target = wide_text(target_);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -185,7 +195,7 @@ void AtomicFile::write_at_start(const void* data, std::size_t size) {
   written_ = size;
 }
 
-void AtomicFile::commit(const void* data, std::size_t size) {
+bool AtomicFile::commit(const void* data, std::size_t size, RecordLock* read) {
   write_at_start(data, size);
   const auto fail = [this](const std::string& why) {
     return CliError(kExitCannotWrite, "cannot write '" + shown_ + "': " + why);
@@ -198,6 +208,14 @@ void AtomicFile::commit(const void* data, std::size_t size) {
     throw fail(why);
   }
   if (!CloseHandle(file)) throw fail(last_error());
+  // Another program's file is never replaced by an answer to what it no longer holds.
+  if (read != nullptr) {
+    if (!read->unchanged()) {
+      discard();
+      return false;
+    }
+    read->release();
+  }
   const std::wstring target = full_path(wide_text(target_));
   const std::wstring temp = full_path(wide_text(temp_));
   {
@@ -217,6 +235,7 @@ void AtomicFile::commit(const void* data, std::size_t size) {
     forget_on_stop(temp_.c_str());
     temp_.clear();
   }
+  return true;
 }
 
 }  // namespace zortana::cli

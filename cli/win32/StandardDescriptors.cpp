@@ -43,4 +43,10 @@ bool standard_output_was_closed() {
   return g_output_closed;
 }
 
+// _isatty says yes for every character device, NUL included; a console has a mode.
+bool standard_stream_is_terminal(int fd) {
+  DWORD mode = 0;
+  return has_handle(fd) && GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &mode) != 0;
+}
+
 }  // namespace zortana::cli

@@ -20,7 +20,7 @@ std::optional<ScriptEvent> parse_token(std::string_view t) {
   if (t == "tick") return ScriptEvent{ScriptEvent::Kind::Tick, 1};
   if (t.starts_with("tick*")) {
     const auto k = record::parse_integer(t.substr(5));
-    if (!k || *k < 1 || *k > 1000000) return std::nullopt;
+    if (!k || *k < 1 || *k > kMaxTickRepeat) return std::nullopt;
     return ScriptEvent{ScriptEvent::Kind::Tick, std::int32_t(*k)};
   }
   if (t.starts_with("click:")) {
@@ -63,8 +63,11 @@ std::optional<EventScript> parse_event_script(std::string_view list, std::string
     const auto event = parse_token(token);
     if (!event) {
       if (error != nullptr) {
-        *error = "bad event '" + std::string(token) +
-                 "' (accepted: click:1..3, tick, tick*K, deliver:CONTROL:EVENT, open)";
+        const std::string range = "K from 1 to " + std::to_string(kMaxTickRepeat);
+        *error = "bad event '" + std::string(token) + "' " +
+                 (token.starts_with("tick*") ? "(tick*K takes " + range + ")"
+                                             : "(accepted: click:1..3, tick, tick*K with " + range +
+                                                   ", deliver:CONTROL:EVENT, open)");
       }
       return std::nullopt;
     }

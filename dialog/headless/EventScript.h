@@ -1,7 +1,7 @@
 #pragma once
 // A scripted sequence of events for the headless window system:
 //   click:N        a Click on BT<N> (delivered only while that button is visible)
-//   tick, tick*K   timer ticks (delivered only while TIMER runs)
+//   tick, tick*K   timer ticks, K from 1 to kMaxTickRepeat (delivered only while TIMER runs)
 //   deliver:C:E    a raw delivery of control C and event E (decimal or 0x-hex, or a
 //                  control's design name), whatever the timer state
 //   open           open the form once more
@@ -23,6 +23,9 @@ struct ScriptEvent {
 struct EventScript {
   std::vector<ScriptEvent> events;
 };
+
+// The most ticks one tick*K stands for.
+inline constexpr std::int32_t kMaxTickRepeat = 1000000;
 
 // The longest script accepted, in bytes: 1 MiB.
 inline constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;

@@ -406,8 +406,11 @@ void DialogWindow::Form::refresh_tip(Control c) {
       return;
   }
   const QString plain = plain_tip(caption, cut, tips_[index_of(c)]);
-  // A tip as wide as the screen less a margin on each side still shows on one line.
-  const int screen_width = w->screen()->availableGeometry().width() - 16;
+  // A tip as wide as the screen less a margin on each side still shows on one line; with
+  // no screen at all (it went away) the form's width stands in for it.
+  const QScreen* screen = w->screen();
+  const int screen_width =
+      screen != nullptr ? screen->availableGeometry().width() - 16 : design(Control::Form).width;
   w->setToolTip(tooltip_text(plain, QToolTip::font(), screen_width));
   w->setAccessibleDescription(plain);
 }

@@ -1,19 +1,16 @@
 #pragma once
 // Whether Qt would find a display to open a window on, tried cheaply before Qt is
 // loaded: Qt aborts the process when its platform cannot connect, so every host asks
-// first and says why in one line. It needs libxcb, never Qt itself.
+// first and says why in one line. It loads libxcb when it first asks an X server, never
+// Qt itself.
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace zortana::dialog {
 
-// What one Qt platform name (as in QT_QPA_PLATFORM, options after ':' allowed) needs.
-enum class PlatformNeed { X11, Wayland, Nothing };
-PlatformNeed platform_need(std::string_view platform);
-
-// Whether the X server of DISPLAY accepts a connection (xcb_connect).
+// Whether the X server of DISPLAY accepts a connection (xcb_connect); false without
+// libxcb.
 bool x11_reachable();
 // Whether the socket of WAYLAND_DISPLAY (absolute, or in XDG_RUNTIME_DIR) accepts a
 // connection, or WAYLAND_SOCKET hands one over, and Qt has a Wayland platform plugin
@@ -21,9 +18,11 @@ bool x11_reachable();
 // QT_PLUGIN_PATH).
 bool wayland_reachable();
 
-// Nothing when one of the platforms Qt would try can start here; otherwise why not,
-// naming the settings that were tried. QT_QPA_PLATFORM lists platforms separated by
-// ';' and Qt takes the first that starts; unset, Qt tries Wayland and X11.
+// Nothing when the platform Qt would settle on is one the dialog is shown on (see
+// PlatformTable.h) and can start here; otherwise why not, naming the settings that were
+// tried. QT_QPA_PLATFORM lists platforms separated by ';': as Qt does, a platform whose
+// plugin is missing, or xcb or Wayland without their server, passes to the next; any
+// other platform decides. Unset, Qt tries Wayland and X11.
 std::optional<std::string> display_problem();
 
 }  // namespace zortana::dialog

@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "dialog/FormRuntime.h"
 #include "dialog/PicturePath.h"
@@ -22,6 +24,24 @@ std::unique_ptr<QApplication> make_application() {
   auto app = std::make_unique<QApplication>(argc, argv);
   QGuiApplication::setQuitOnLastWindowClosed(false);
   return app;
+}
+
+// Why the dialog cannot be shown in the process's application object, if it cannot: Qt's
+// widgets need a QApplication (a host's QGuiApplication or QCoreApplication cannot carry
+// them, and no second application object can be made beside it) whose platform has a
+// screen (linuxfb without its framebuffer starts with none).
+std::optional<std::string> application_problem() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (qobject_cast<const QApplication*>(app) == nullptr) {
+    return "the process's Qt application object is a " +
+           std::string(app->metaObject()->className()) +
+           ", not a QApplication: Qt's widgets cannot be shown in it";
+  }
+  if (QGuiApplication::primaryScreen() == nullptr) {
+    return "the Qt platform '" + QGuiApplication::platformName().toStdString() +
+           "' has no screen to show the dialog on";
+  }
+  return std::nullopt;
 }
 
 class QtWindowSystem final : public WindowSystem {
@@ -59,7 +79,8 @@ class QtWindowSystem final : public WindowSystem {
 };
 
 void QtWindowSystem::open(const DialogModel& model) {
-  if (QApplication::instance() == nullptr) own_app_ = make_application();
+  if (QCoreApplication::instance() == nullptr) own_app_ = make_application();
+  if (const auto why = application_problem()) throw std::runtime_error(*why);
   window_.reset();
   end_.reset();
   model_ = &model;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <QString>
 #include <QtGlobal>
 #include <cstdlib>
 #include <cstring>
@@ -11,9 +12,18 @@ namespace zortana::dialog {
 namespace {
 
 QtMessageHandler g_previous = nullptr;
+void (*g_sink)(const char*) = nullptr;
+bool g_all_wanted = false;
 
 void drop_chatter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) g_previous(type, context, message);
+  if (!(g_all_wanted || type == QtCriticalMsg || type == QtFatalMsg)) return;
+  if (g_sink == nullptr) {
+    g_previous(type, context, message);
+    return;
+  }
+  QString line = "Qt: " + qFormatLogMessage(type, context, message);
+  line.replace('\n', ' ');
+  g_sink(line.toLocal8Bit().constData());
 }
 
 // ALSA's error handler type is variadic; one that ignores its arguments needs none.
@@ -28,8 +38,10 @@ bool library_messages_wanted() {
   return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-void quiet_qt_messages() {
-  if (library_messages_wanted()) return;
+void quiet_qt_messages(void (*sink)(const char* line)) {
+  g_all_wanted = library_messages_wanted();
+  if (g_all_wanted && sink == nullptr) return;
+  g_sink = sink;
   QtMessageHandler previous = qInstallMessageHandler(&drop_chatter);
   if (previous != &drop_chatter) g_previous = previous;  // Qt gives its default, never null
 }

@@ -9,8 +9,9 @@ namespace zortana::dialog {
 bool library_messages_wanted();
 
 // Installs a Qt message handler that drops debug, info and warning messages unless
-// they are wanted; critical and fatal ones still reach the previous handler.
-void quiet_qt_messages();
+// they are wanted; critical and fatal ones still reach the previous handler, or `sink`
+// (one line each) when it is given.
+void quiet_qt_messages(void (*sink)(const char* line) = nullptr);
 
 // Silences the ALSA library's error printing unless it is wanted; once per process,
 // before the first sound. Nothing happens where ALSA is not installed.

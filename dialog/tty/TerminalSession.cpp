@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -111,6 +112,7 @@ TerminalSession::TerminalSession() {
   }
   screen_ = screen;
   set_term(screen);
+  fit_to_terminal();
   const char* move_cursor = tigetstr("cup");
   if (move_cursor == nullptr || move_cursor == reinterpret_cast<char*>(std::intptr_t{-1})) {
     close_screen();
@@ -127,7 +129,8 @@ TerminalSession::TerminalSession() {
   // Press and release come as they happen, without waiting to make a click of them.
   mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
   mouseinterval(0);
-  colour_ = has_colors();
+  const char* no_colour = std::getenv("NO_COLOR");
+  colour_ = has_colors() && (no_colour == nullptr || no_colour[0] == '\0');
   if (colour_) {
     start_color();
     use_default_colors();
@@ -152,6 +155,28 @@ void TerminalSession::close_files() {
   out_ = nullptr;
 }
 
+void TerminalSession::fit_to_terminal() {
+  winsize size{};
+  if (::ioctl(fileno(out_), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return;  // no window size known: curses' own idea stands
+  }
+  if (size.ws_row == LINES && size.ws_col == COLS) return;
+  resize_term(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
+}
+
+void TerminalSession::suspend() {
+  endwin();
+}
+
+void TerminalSession::resume() {
+  // After endwin() the next refresh takes the terminal again; otherwise the modes are set
+  // anew, since whoever had the terminal meanwhile may have changed them.
+  if (!isendwin()) reset_prog_mode();
+  fit_to_terminal();
+  clearok(curscr, TRUE);
+}
+
 void TerminalSession::restore_locale() {
   if (!saved_ctype_.empty()) std::setlocale(LC_CTYPE, saved_ctype_.c_str());
 }
@@ -162,6 +187,8 @@ std::optional<KeyPress> TerminalSession::read_key() {
     const int kind = get_wch(&code);
     if (kind == ERR) return std::nullopt;
     if (kind == KEY_CODE_YES) {
+      // Curses sized the screen from LINES and COLUMNS when they are set.
+      if (code == KEY_RESIZE) fit_to_terminal();
       if (auto key = from_function_key(code)) return key;
       continue;
     }

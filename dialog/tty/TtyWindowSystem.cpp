@@ -19,7 +19,8 @@ namespace {
 
 class TtyWindowSystem final : public WindowSystem {
  public:
-  explicit TtyWindowSystem(const WindowOptions& options) : sound_(options.sound) {}
+  explicit TtyWindowSystem(const WindowOptions& options)
+      : sound_(options.sound), handled_signals_(options.handled_signals) {}
 
   void open(const DialogModel& model) override;
   bool apply(const OperationRecord& op, const DialogModel& model) override;
@@ -36,6 +37,7 @@ class TtyWindowSystem final : public WindowSystem {
   int poll_timeout() const;
 
   bool sound_;
+  HandledSignals handled_signals_;
   const DialogModel* model_ = nullptr;
   std::optional<Control> focus_;
   TickSchedule ticks_{std::chrono::milliseconds(design(Control::TIMER).interval_ms)};
@@ -130,7 +132,7 @@ TtyWindowSystem::Step TtyWindowSystem::on_key(const tty::KeyPress& key, FormEven
 
 ModalEnd TtyWindowSystem::run(FormEvents& events) {
   // The relay first, so curses finds the signals taken and leaves them to it.
-  tty::SignalRelay signals;
+  tty::SignalRelay signals(handled_signals_);
   std::optional<tty::TerminalSession> session;
   session.emplace();
   const tty::FormPainter painter(*session);
@@ -154,12 +156,24 @@ ModalEnd TtyWindowSystem::run(FormEvents& events) {
       dirty_ = false;
     }
     pollfd fds[2] = {{session->input_fd(), POLLIN, 0}, {signals.wake_fd(), POLLIN, 0}};
+    // A signal the host handles interrupts the wait (EINTR) and the dialog goes on.
     const int ready = poll(fds, 2, poll_timeout());
     if (ready < 0 && errno != EINTR) return ModalEnd::Closed;
-    if (const auto caught = signals.take()) {
-      session.reset();  // the terminal comes back before the signal goes on
-      signals.pass_on(*caught);
-      return ModalEnd::Closed;
+    while (const auto caught = signals.take()) {
+      switch (caught->request) {
+        case tty::SignalRelay::Request::End:
+          session.reset();  // the terminal comes back before the signal goes on
+          signals.pass_on(caught->signal);
+          return ModalEnd::Closed;
+        case tty::SignalRelay::Request::Suspend:
+          session->suspend();  // the shell gets its terminal back while the process stops
+          signals.stop_process();
+          [[fallthrough]];
+        case tty::SignalRelay::Request::Redraw:
+          session->resume();
+          dirty_ = true;
+          break;
+      }
     }
     // The terminal hung up (its window closed, the connection dropped) and no SIGHUP
     // came, because the host ignores it: nobody can answer, and polling on would spin.

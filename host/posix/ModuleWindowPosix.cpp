@@ -1,23 +1,32 @@
-// The module's real windows off Windows: the Qt window from the plugin that lies with
-// zorrt itself, and the terminal dialog. The Qt window system and the application
+// The module's real windows off Windows: the Qt window and the terminal dialog, each from
+// the plugin that lies with zorrt itself, loaded for the first run that shows it (so a
+// host that never does maps neither Qt nor ncurses). The Qt window system and the application
 // object it may make are kept for the life of the process: Qt has one application
-// object per process, and it is not made twice.
+// object per process, and it is not made twice. A host's process is the host's: the Qt
+// window never starts on closed standard descriptors, nor in a child forked after one.
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "dialog/posix/WindowPluginLoader.h"
+#include "host/HostMessages.h"
 #include "host/ModuleWindow.h"
 #if ZORTANA_HAVE_QT
 #include "dialog/qt/DisplayProbe.h"
-#include "dialog/qt/QtPluginLoader.h"
 #endif
 #if ZORTANA_HAVE_TTY
 #include "dialog/tty/ControllingTerminal.h"
-#include "dialog/tty/TtyWindowSystem.h"
 #endif
 
 namespace zortana::runtime {
@@ -25,25 +34,69 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if ZORTANA_HAVE_QT
-// The folder of this library (libzorrt.so) as the loader mapped it; empty if unknown.
-fs::path own_folder() {
+#if ZORTANA_HAVE_QT || ZORTANA_HAVE_TTY
+// The folder of this library (libzorrt.so), or why it is not known.
+struct OwnFolder {
+  fs::path folder;
+  std::string failure;
+};
+
+// Where the loader mapped this library from. The loader keeps the path it found the file
+// by, which is relative when LD_LIBRARY_PATH is: it means the working directory of the
+// moment of loading, so it is resolved then and never later.
+OwnFolder locate_own_folder() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&make_platform_window), &info) == 0 ||
-      info.dli_fname == nullptr) {
-    return {};
+      info.dli_fname == nullptr || *info.dli_fname == '\0') {
+    return {{}, "zorrt cannot tell the file it was loaded from"};
   }
   std::error_code ec;
-  const fs::path file = fs::canonical(info.dli_fname, ec);
-  return ec ? fs::path() : file.parent_path();
+  const fs::path file = fs::absolute(info.dli_fname, ec);
+  if (ec) {
+    return {{}, "zorrt was loaded as a relative path and the working directory could not be read"};
+  }
+  const fs::path real = fs::canonical(file, ec);
+  if (ec) return {{}, "zorrt's own file " + file.string() + " could not be found when it loaded"};
+  return {real.parent_path(), {}};
 }
 
-// Whether this is the library of the build tree (it has the plugin at a known place).
+const OwnFolder& own_folder() {
+  static const OwnFolder folder = locate_own_folder();
+  return folder;
+}
+// Resolved when zorrt loads, before a host can change its working directory.
+[[maybe_unused]] const OwnFolder& g_own_folder_at_load = own_folder();
+
+// Whether this is the library of the build tree (it has the plugins at a known place).
 bool in_build_tree(const fs::path& folder) {
   std::error_code ec;
   return !folder.empty() && fs::equivalent(folder, ZORTANA_BUILD_ZORRT_DIR, ec);
 }
 
+// The entries of one plugin, or why it did not load.
+struct LoadedPlugin {
+  dialog::WindowPluginEntries entries;
+  std::string failure;
+};
+
+// Only the plugin of this very build or install is loaded: no outside setting names the
+// code.
+LoadedPlugin load_plugin_beside_zorrt(dialog::WindowPlugin which) {
+  const dialog::WindowPluginRow& row = dialog::window_plugin(which);
+  const OwnFolder& own = own_folder();
+  if (own.folder.empty()) return {{}, std::string(row.shown) + " is not loaded: " + own.failure};
+  const fs::path folder = in_build_tree(own.folder) ? fs::path(ZORTANA_BUILD_PLUGIN_DIR)
+                                                    : own.folder / ZORTANA_MODULE_DIR;
+  const fs::path candidate = folder / row.file;
+  try {
+    return {dialog::load_window_plugin(which, {&candidate, 1}, "beside zorrt"), {}};
+  } catch (const std::exception& e) {
+    return {{}, e.what()};
+  }
+}
+#endif
+
+#if ZORTANA_HAVE_QT
 // Forwards to a window system that outlives it (the kept Qt one).
 class BorrowedWindow final : public dialog::WindowSystem {
  public:
@@ -59,47 +112,104 @@ class BorrowedWindow final : public dialog::WindowSystem {
   dialog::WindowSystem& kept_;
 };
 
+// Qt's messages that are let through go where zorrt's own go.
+void tell_host_line(const char* line) {
+  tell_host(line);
+}
+
+// Ends a child forked after a Qt dialog at exit: the exit handlers from before the fork
+// include Qt's, which wait for threads that exist only in the parent. Registered in the
+// child, it runs before them (after any the child registered later itself).
+void end_forked_child(int status, void* /*unused*/) {
+  std::fflush(nullptr);
+  ::_exit(status);
+}
+
+void after_fork_in_child() {
+#if defined(__GLIBC__)
+  ::on_exit(&end_forked_child, nullptr);
+#endif
+}
+
 // The plugin and its one window system, made on first use (one modal run is open per
 // process at a time, so no two runs make it at once). Never destroyed: the application
 // object the window system may have made lives until the process ends.
 struct QtKept {
-  dialog::QtPluginEntries entries;
+  dialog::WindowPluginEntries entries;
   dialog::WindowSystem* window = nullptr;
   std::string failure;
+  pid_t made_in = 0;  // the process whose display connection the window system uses
 };
 
 QtKept& qt_kept() {
   static QtKept kept = [] {
     QtKept k;
-    const fs::path folder = own_folder();
-    // Only the plugin of this very build or install is loaded: no outside setting
-    // names the code.
-    const fs::path candidate = in_build_tree(folder) ? fs::path(ZORTANA_BUILD_QT_PLUGIN)
-                                                     : folder / "zortana" / kQtPluginFile;
-    try {
-      k.entries = dialog::load_qt_plugin({&candidate, 1}, "beside zorrt");
+    k.made_in = ::getpid();
+    const LoadedPlugin plugin = load_plugin_beside_zorrt(dialog::WindowPlugin::Qt);
+    k.entries = plugin.entries;
+    k.failure = plugin.failure;
+    if (k.entries.make != nullptr) {
       // No image base: the window finds the icons from the plugin's own folder, in the
       // build tree (build/Img/Zor) and in any prefix (share/zortana/Img/Zor).
       dialog::WindowOptions options;
+      options.library_message = &tell_host_line;
       k.window = k.entries.make(&options);
       if (k.window == nullptr) k.failure = "the Qt window system cannot start";
-    } catch (const std::exception& e) {
-      k.failure = e.what();
     }
+    if (k.window != nullptr) ::pthread_atfork(nullptr, nullptr, &after_fork_in_child);
     return k;
   }();
   return kept;
 }
 
+// Why Qt must not start now: a standard descriptor is closed, and the display connection
+// would take its number (the host's reads and writes there would corrupt it).
+std::optional<std::string> closed_standard_descriptor() {
+  static constexpr const char* kNames[] = {"standard input", "standard output", "standard error"};
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      return "descriptor " + std::to_string(fd) + " (" + kNames[fd] +
+             ") is closed, and the Qt window would take its number; open it (on /dev/null) "
+             "before DoModal";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> qt_display_problem() {
+  if (auto closed = closed_standard_descriptor()) return closed;
+  return dialog::display_problem();
+}
+
 std::unique_ptr<dialog::WindowSystem> qt_window() {
+  if (auto closed = closed_standard_descriptor()) return refuse_modal_run(*closed);
   QtKept& kept = qt_kept();
   if (kept.window == nullptr) return refuse_modal_run(kept.failure);
-  if (!kept.entries.on_application_thread()) {
+  if (kept.made_in != ::getpid()) {
+    return refuse_modal_run(
+        "the Qt dialog cannot open in a process forked from the one it ran in (process " +
+        std::to_string(kept.made_in) +
+        "): it would share that process's display connection; exec a program to show a dialog "
+        "from a child");
+  }
+  if (!kept.entries.thread_allowed()) {
     return refuse_modal_run(
         "the Qt dialog opens only on the thread of the process's QApplication (DoModal must "
         "be called on the host's user-interface thread)");
   }
   return std::make_unique<BorrowedWindow>(*kept.window);
+}
+#endif
+
+#if ZORTANA_HAVE_TTY
+std::unique_ptr<dialog::WindowSystem> tty_window() {
+  // Loaded for the first terminal run and kept: the window systems it makes run its code.
+  static const LoadedPlugin plugin = load_plugin_beside_zorrt(dialog::WindowPlugin::Tty);
+  if (plugin.entries.make == nullptr) return refuse_modal_run(plugin.failure);
+  const dialog::WindowOptions options;
+  std::unique_ptr<dialog::WindowSystem> window(plugin.entries.make(&options));
+  if (window == nullptr) return refuse_modal_run("the terminal dialog cannot start");
+  return window;
 }
 #endif
 
@@ -120,7 +230,7 @@ dialog::BackendProbes platform_probes() {
   probes.built[std::size_t(dialog::Backend::Qt)] = ZORTANA_HAVE_QT != 0;
   probes.built[std::size_t(dialog::Backend::Tty)] = ZORTANA_HAVE_TTY != 0;
 #if ZORTANA_HAVE_QT
-  probes.display_problem = &dialog::display_problem;
+  probes.display_problem = &qt_display_problem;
 #endif
   probes.terminal_usable = &terminal_usable;
   return probes;
@@ -135,7 +245,7 @@ std::unique_ptr<dialog::WindowSystem> make_platform_window(dialog::Backend backe
 #endif
 #if ZORTANA_HAVE_TTY
     case dialog::Backend::Tty:
-      return dialog::make_tty_window_system(dialog::WindowOptions{});
+      return tty_window();
 #endif
     default:
       return refuse_modal_run("no window system " + std::string(dialog::backend_name(backend)));

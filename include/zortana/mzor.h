@@ -1,8 +1,13 @@
 #pragma once
+// C++ only. C hosts, and C++ hosts that just show a dialog, include <zortana/zortana.h>:
+// one call, zortana_show, opens the form and returns how it ended.
+//
 // What a host needs to use the message dialog module M-ZOR: the fixed identifiers of
-// its type library, form class and interfaces, the names of its exports, and the two
+// its type library, form class and interfaces, and the names of its exports. The
 // services of the zorrt runtime through which a host shares its exchange record and
-// (off Windows) chooses where the dialog's events come from.
+// (off Windows) chooses where the dialog's events come from, ZorrtShareRecord,
+// ZorrtWithdrawRecord and ZorrtUseEventScript, are C and declared in <zortana/zortana.h>,
+// which this header includes.
 //
 // On Windows the module is an ordinary in-process COM server: create the class
 // CLSID_F_ZOR (or ask CfDllGetClassObjectByName for L"F-ZOR") and drive the form
@@ -15,12 +20,43 @@
 // event script once one is set with ZorrtUseEventScript. The environment variable
 // ZORTANA_BACKEND forces one: qt, tty or headless (win32 or headless on Windows); a
 // value that names none, a backend that cannot start, headless with no script, or a
-// script with a real window forced make DoModal answer false at once, with one line on
-// standard error and no window. In a host that is a Qt Widgets application (a
+// script with a real window forced make DoModal answer false at once, with one message
+// (see "Messages" below) and no window. In a host that is a Qt Widgets application (a
 // QApplication exists) the dialog uses that application and is modal to its active
-// window; elsewhere the first Qt dialog makes the process's one QApplication, which
-// stays until the process ends. The Qt part is loaded from zortana/libzortana-qt.so in
-// zorrt's own folder (<prefix>/<libdir>/zortana), never from a setting.
+// window; a host whose application object is a QGuiApplication or a QCoreApplication
+// gets DoModal false with one line (Qt's widgets need a QApplication, and no second
+// application object can be made); elsewhere the first Qt dialog makes the process's one
+// QApplication, which stays until the process ends. A Qt platform (QT_QPA_PLATFORM) the
+// window is not shown on counts as no display, as for zortana --backend qt; a platform
+// that starts with no screen makes DoModal false with one line. The Qt part is loaded
+// from zortana/libzortana-qt.so in zorrt's own folder (<prefix>/<libdir>/zortana), the
+// terminal dialog from zortana/libzortana-tty.so there, each for the first run that shows
+// it, never from a setting and never from the working directory: the folder is fixed
+// when zorrt loads (a relative path the loader found it by, as from a relative
+// LD_LIBRARY_PATH, is taken against the working directory of that moment; when it cannot
+// be made absolute there, the window is refused).
+//
+// Messages. The one-line messages of zorrt (a refused DoModal or event script; and,
+// where zorrt started Qt, Qt's own that are let through: critical ones, all of them with
+// ZORTANA_DEBUG=1) go to the handler set with ZorrtSetMessageHandler; with none set, to
+// standard error, but only while descriptor 2 is still the file it was when zorrt loaded
+// (compared by device and inode). A host that closes descriptor 2 (another file then
+// takes its number), or redirects it, gets no lines there until it calls
+// ZorrtSetMessageHandler(NULL, NULL), which takes what descriptor 2 is at that moment as
+// its standard error.
+//
+// Standard descriptors. The Qt window never starts while descriptor 0, 1 or 2 is closed:
+// Qt would take the number for its display connection, and the host's reads or writes on
+// it would corrupt the connection. DoModal then answers false with one line, and zorrt
+// opens nothing in the host's place: open the three (on /dev/null, say) before DoModal.
+//
+// fork. A child forked after a Qt dialog has run in the process shares its parent's
+// display connection and lacks the parent's Qt threads. In such a child, DoModal with the
+// Qt window answers false at once with one line (exec a program to show a dialog from a
+// child); _exit and exec end it as usual; exit flushes the C streams and ends the child
+// at once with the status given, after only the exit handlers the child registered
+// itself after the fork: those from before the fork (Qt's among them, which would wait
+// for the parent's threads for ever) do not run in it.
 //
 // Threads. The record services below and the module's objects (class objects, form
 // objects, their reference counts, DllCanUnloadNow) may be called from any thread at
@@ -31,9 +67,24 @@
 // thread while one is open returns false at once, and Activate or Deactivate called
 // from another thread than the one running that form's dialog returns false and does
 // not touch it.
+//
+// Signals (the terminal dialog). A signal the host handles stays the host's while the
+// dialog is open: its handler runs and the dialog waits on (interval timers, a host's
+// own SIGINT); an ignored one stays ignored. A signal that the host leaves at its
+// default and whose default ends the process puts the terminal back and then ends the
+// process by that signal. SIGTSTP at its default gives the terminal back while the
+// process is stopped, and it is drawn again when the process continues. After DoModal
+// every signal's action is as the host left it. The dialog's size is the terminal's
+// own; LINES and COLUMNS do not count.
+
+#ifndef __cplusplus
+#error "<zortana/mzor.h> is C++; a C host includes <zortana/zortana.h>"
+#endif
 
 #include <cstddef>
 #include <cstdint>
+
+#include "zortana/zortana.h"
 
 namespace mzor {
 
@@ -145,7 +196,7 @@ class MethodSet : public Unknown {
   // returns when it has closed: true when the dialog closed itself (a button or the
   // countdown), false when the window was closed without an answer (title bar, Escape)
   // or the events ran out. False at once, with no window, when a modal run is open
-  // already in this process, and also, with one line on standard error, when no record
+  // already in this process, and also, with one message line (see "Messages"), when no record
   // WK_ZORTANA of kRecordLength bytes is shared or no window may be shown (see "The
   // window" above).
   virtual Status DoModal(VariantBool* result) = 0;
@@ -182,25 +233,3 @@ inline MethodSet* create_form(CfDllGetClassObjectByNameFn by_name) {
 #endif
 
 }  // namespace mzor
-
-extern "C" {
-// Makes the host's storage the exchange record of that name and length in this
-// process: the dialog binds the same bytes. Share WK_ZORTANA before DoModal and keep the
-// bytes alive while a modal run is open; withdrawn (and perhaps shared anew with other
-// storage) between runs, the record is bound anew at the next delivery, so the dialog
-// never writes to bytes the host took back. Returns
-//    0  shared (also when the same storage is shared again under the same name);
-//   -1  a null or empty name, null bytes or a length of 0;
-//   -2  the name is already shared with other storage;
-//   -3  the name is WK_ZORTANA and the length is not kRecordLength (575).
-int ZorrtShareRecord(const char* name, void* bytes, std::size_t length);
-// Withdraws a shared name (the storage stays the host's and the dialog stops using it).
-void ZorrtWithdrawRecord(const char* name);
-// Makes the next modal runs take their events from this script instead of a window
-// (e.g. "click:2" or "tick*30"; see the headless backend), for tests and scripted
-// hosts. Ticks reach the form only while its countdown runs. A null or empty script
-// means none: the runs show a real window again. Returns 0, or -1 with one line on
-// standard error when the script does not parse or is longer than 1 MiB (1,048,576
-// bytes); the script in use then stays.
-int ZorrtUseEventScript(const char* script);
-}

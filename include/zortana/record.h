@@ -1,6 +1,7 @@
 /* The exchange record WK_ZORTANA, as a host fills and reads it: every field with its
    offset and length, and helpers that set a text field from UTF-8 and read and write the
-   integer fields. C99 and C++; header-only, so a host needs no library for it.
+   integer fields. C99 and C++ (also inside an extern "C" block); header-only, so a host
+   needs no library for it.
 
    The 575 bytes: integers are signed 16-bit little-endian (ANSWER_TIMEOUT unsigned);
    texts are fixed-width Windows-1252 padded with spaces; CHECK_INITIAL is one digit
@@ -184,12 +185,12 @@ static inline int zortana_record_set_text(unsigned char* record, zortana_field f
   while (at < size) {
     uint32_t cp = 0;
     const size_t len = zortana_utf8_decode(in + at, size - at, &cp);
-    int byte;
+    int encoded_char; /* not "byte": the Windows headers declare that type */
     if (len == 0) return ZORTANA_RECORD_BAD_UTF8;
-    byte = zortana_cp1252_from_unicode(cp);
-    if (byte < 0) return ZORTANA_RECORD_NOT_ENCODABLE;
+    encoded_char = zortana_cp1252_from_unicode(cp);
+    if (encoded_char < 0) return ZORTANA_RECORD_NOT_ENCODABLE;
     if (count == l->length) return ZORTANA_RECORD_TOO_LONG;
-    encoded[count++] = ZORTANA_CAST(unsigned char, byte);
+    encoded[count++] = ZORTANA_CAST(unsigned char, encoded_char);
     at += len;
   }
   memcpy(record + l->offset, encoded, count);
@@ -261,6 +262,8 @@ static inline const char* zortana_record_error_text(int result) {
 #ifdef __cplusplus
 }  // extern "C"
 
+// C++ linkage even when a host includes this header inside an extern "C" block.
+extern "C++" {
 #include <array>
 #include <string>
 
@@ -294,6 +297,7 @@ class Record {
 };
 
 }  // namespace zortana
+}  // extern "C++"
 #endif
 
 #endif

@@ -8,15 +8,14 @@
 # the command-line tool's own end-to-end groups (tests/cli/zortana_test.py) with its
 # native window answered by xdotool. Each architecture gets a throw-away Wine prefix of
 # its own (build-win32/wineprefix, build-win64/wineprefix), whose wineserver is stopped
-# when it is done. The X server takes the first free display from
-# ZORTANA_WINE_DISPLAY_FIRST (93) on, so the suite runs beside other X servers.
+# when it is done. The X server is the suite's own, on a display that Xvfb picks itself,
+# so the suite runs beside other X servers and other runs.
 #
 #   scripts/tests.d/50-windows.sh [--screenshot]   (also writes docs/screenshots/win32-dialog.png
 #                                                   and win32-dialog-192dpi.png)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-first_display=${ZORTANA_WINE_DISPLAY_FIRST:-93}
 screenshot=0
 [ "${1:-}" = "--screenshot" ] && screenshot=1
 
@@ -28,38 +27,17 @@ fi
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-xvfb_pid=""
+source "$root/tests/support/private_x.sh"
+x_work=$(mktemp -d)
 cleanup() {
   if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  stop_private_x || true
+  rm -rf "$x_work"
 }
 trap cleanup EXIT
 
-# Starts Xvfb on the first display from $first_display on that has no lock file and no
-# socket and that it really gets, and waits (at most 10 s) until it answers.
-start_xvfb() {
-  local n tries
-  for ((n = first_display; n < first_display + 100; n++)); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for ((tries = 0; tries < 100; tries++)); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        export DISPLAY=:$n
-        echo "== X display :$n"
-        return 0
-      fi
-      kill -0 "$xvfb_pid" 2>/dev/null || break  # another server took it first
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
-  echo "FAIL no X display could be started from :$first_display on" >&2
-  return 1
-}
-start_xvfb
+start_private_x "$x_work" 1024x768x24 || { echo "FAIL no X display could be started" >&2; exit 1; }
+echo "== X display $DISPLAY"
 
 # A fresh Wine prefix for one architecture's run.
 new_prefix() {  # folder
@@ -264,7 +242,8 @@ ROWS
     >/dev/null 2>&1 &
   keep_pid=$!
   for group in buttons placement countdown routing refusals reopen texts bad_inputs \
-    record_commands show other_platforms file_names win32_window console_interrupt; do
+    record_commands record_pipe show other_platforms file_names device_names win32_window \
+    win32_shared_record console_interrupt; do
     status=0
     LC_ALL=C.UTF-8 DBUS_SESSION_BUS_ADDRESS=disabled: timeout 600 /usr/bin/python3 \
       "$root/tests/cli/zortana_test.py" --wrapper wine "$bin/zortana.exe" $group \

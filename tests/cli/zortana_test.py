@@ -29,7 +29,7 @@ SKIP = 77  # CTest's SKIP_RETURN_CODE: the group cannot run here
 WINE_LAUNCH_FAILED = b"Application could not be started"
 STATUS = {"press1": 1, "press2": 2, "press3": 3, "timeout": 4, "closed": 5, "open": 6,
           "usage": 64, "bad_record": 65, "no_input": 66, "unavailable": 69,
-          "cannot_write": 73}
+          "cannot_write": 73, "changed": 75}
 
 
 
@@ -536,6 +536,165 @@ def group_record_commands():
         "--record", "--out", "--image-base", "--no-sound", "Exit status")), "--help")
 
 
+def pipe_run(args, stdin=b"", stdout="capture"):
+    """zortana with the bytes given on standard input (or "terminal": a pty), standard
+    output captured (or "pipe-closed": a pipe whose reader is gone, "closed", "full":
+    /dev/full, "terminal": a pty, "file:PATH": that file opened for appending). Returns
+    the exit status, the bytes on standard output and standard error's text."""
+    import pty
+    opened = []
+    stdin_arg, stdout_arg, data = None, subprocess.PIPE, stdin
+    closing = []
+    if stdin == "terminal":
+        controller, terminal = pty.openpty()
+        opened += [controller, terminal]
+        stdin_arg, data = terminal, None
+    if stdout == "terminal":
+        controller, terminal = pty.openpty()
+        opened += [controller, terminal]
+        stdout_arg = terminal
+    elif stdout == "pipe-closed":
+        reader, writer = os.pipe()
+        os.close(reader)
+        opened.append(writer)
+        stdout_arg = writer
+    elif stdout == "closed":
+        stdout_arg = subprocess.DEVNULL
+        closing.append(1)
+    elif stdout == "full":
+        stdout_arg = os.open("/dev/full", os.O_WRONLY)
+        opened.append(stdout_arg)
+    elif stdout.startswith("file:"):
+        stdout_arg = os.open(stdout[5:], os.O_WRONLY | os.O_APPEND)
+        opened.append(stdout_arg)
+
+    def prepare_child():
+        for fd in closing:
+            os.close(fd)
+
+    streams = {"input": data} if data is not None else {"stdin": stdin_arg}
+    try:
+        proc = subprocess.run(ZORTANA + list(args), stdout=stdout_arg, stderr=subprocess.PIPE,
+                              preexec_fn=prepare_child if closing else None, timeout=60,
+                              **streams)
+    finally:
+        for fd in opened:
+            os.close(fd)
+    return proc.returncode, proc.stdout or b"", proc.stderr.decode("utf-8", "replace")
+
+
+def group_record_pipe():
+    """--record - and --out - carry the record through standard input and output: the bytes
+    of a file run, byte for byte (line ends and ^Z included); a wrong size, a terminal, an
+    output beside the record or a standard output that cannot take it is refused with one
+    line and nothing on standard output."""
+    folder = new_folder()
+    rec = blank_record()
+    # Bytes a text-mode stream would change: CR, LF, ^Z, a zero.
+    off = FIELDS["SPARE_TEXT"][0]
+    rec[off:off + 6] = b"\r\n\x1a\x00\n\r"
+    path = os.path.join(folder, "r.rec")
+    with open(path, "wb") as f:
+        f.write(rec)
+    edits = ["--title", "Tubería", "--buttons", "yesnocancel", "--countdown", "5",
+             "--events", "tick*2,click:2"]
+    file_out = os.path.join(folder, "file.rec")
+    by_file = subprocess.run(ZORTANA + ["--record", path, "--out", file_out] + edits,
+                             capture_output=True, timeout=60)
+    with open(file_out, "rb") as f:
+        expected = f.read()
+    check(by_file.returncode == 2 and len(expected) == RECORD_LENGTH and
+          get_int(expected, "ANSWER_BUTTON") == 2, f"file run: {by_file.returncode}")
+    piped_out = os.path.join(folder, "piped.rec")
+    round_trips = [
+        # label, args, standard input, where the answered record is
+        ("--record -", ["--record", "-"], rec, "stdout"),
+        ("--record FILE --out -", ["--record", path, "--out", "-"], b"", "stdout"),
+        ("--record - --out FILE", ["--record", "-", "--out", piped_out], rec, piped_out),
+        ("--record - --out -", ["--record", "-", "--out", "-"], rec, "stdout"),
+    ]
+    for label, args, data, where in round_trips:
+        code, out, err = pipe_run(args + edits, stdin=bytes(data))
+        got = out
+        if where != "stdout":
+            with open(where, "rb") as f:
+                got = f.read()
+            check(out == b"", f"{label}: printed {out[:40]!r}")
+        check(code == 2 and err == "", f"{label}: exit {code} {err!r}")
+        check(got == expected, f"{label}: {len(got)} bytes, not the file run's record")
+        with open(path, "rb") as f:
+            check(f.read() == bytes(rec), f"{label}: the record file changed")
+    # Without --record the blank record is the start, as with --out FILE.
+    blank_out = os.path.join(folder, "blank.rec")
+    subprocess.run(ZORTANA + ["--out", blank_out, "--events", "click:1"], capture_output=True,
+                   timeout=60)
+    code, out, _ = pipe_run(["--out", "-", "--events", "click:1"])
+    with open(blank_out, "rb") as f:
+        check(code == 1 and out == f.read(), f"--out - from the blank record: {code}")
+    # record new - and record show - are record new FILE and record show FILE.
+    code, out, _ = pipe_run(["record", "new", "-"])
+    check(code == 0 and out == bytes(blank_record()), f"record new -: {code} {len(out)} bytes")
+    for extra in ([], ["--json"]):
+        shown = subprocess.run(ZORTANA + ["record", "show", path] + extra, capture_output=True,
+                               timeout=60)
+        code, out, _ = pipe_run(["record", "show", "-"] + extra, stdin=bytes(rec))
+        check(code == 0 and out == shown.stdout and out, f"record show - {extra}: {code}")
+
+    record_flags = (["--record", "-"], ["--out", "-"])
+    refused = [
+        # label, args, standard input, standard output, status, words of the message
+        ("574 bytes", ["--record", "-", "--events", "click:1"], bytes(rec[:-1]), "capture",
+         "bad_record", ["standard input", "574 bytes", "575"]),
+        ("576 bytes", ["--record", "-", "--events", "click:1"], bytes(rec) + b"x", "capture",
+         "bad_record", ["standard input", "more than 575"]),
+        ("nothing", ["--record", "-", "--events", "click:1"], b"", "capture",
+         "bad_record", ["standard input", "0 bytes"]),
+        ("record show - short", ["record", "show", "-"], bytes(rec[:100]), "capture",
+         "bad_record", ["standard input", "100 bytes"]),
+    ]
+    for flags in record_flags:
+        for other in (["--json"], ["--show"], ["--trace", "-"], ["--help"], ["-h"],
+                      ["--version"], ["-V"]):
+            shown = {"-h": "--help", "-V": "--version"}.get(other[0], " ".join(other))
+            refused.append((" ".join(flags + other), flags + other + ["--events", "click:1"],
+                            bytes(rec), "capture", "usage", [shown, " ".join(flags)]))
+    if not WINDOWS:  # POSIX descriptors: terminals, closed and full outputs
+        for label, args in (("--record -", ["--record", "-", "--events", "click:1"]),
+                            ("record show -", ["record", "show", "-"])):
+            refused.append((f"{label}, input a terminal", args, "terminal", "capture", "usage",
+                            ["standard input is a terminal; pipe a record into it"]))
+        for flags, data in ((["--record", "-"], bytes(rec)), (["--out", "-"], b""),
+                            (["record", "new", "-"], b"")):
+            args = flags + ([] if flags[0] == "record" else ["--events", "click:1"])
+            label = " ".join(flags)
+            refused.append((f"{label}, output a terminal", args, data, "terminal", "usage",
+                            [label, "standard output is a terminal"]))
+            for sink in ("pipe-closed", "closed", "full"):
+                refused.append((f"{label}, output {sink}", args, data, sink, "cannot_write",
+                                [label, "standard output"]))
+        refused.append(("--out - onto the --record file", ["--record", path, "--out", "-",
+                        "--events", "click:1"], b"", "file:" + path, "usage",
+                        ["--out", "r.rec"]))
+        trace = os.path.join(folder, "trace.jsonl")
+        open(trace, "wb").close()
+        refused.append(("--trace onto the record's standard output",
+                        ["--out", "-", "--trace", trace, "--events", "click:1"], b"",
+                        "file:" + trace, "usage", ["--trace", "--out -"]))
+    for label, args, data, sink, status, words in refused:
+        code, out, err = pipe_run(args, stdin=data, stdout=sink)
+        lines = err.splitlines()
+        check(code == STATUS[status], f"{label}: exit {code}, expected {STATUS[status]}")
+        check(len(lines) == 1 and all(w in lines[0] for w in words), f"{label}: message {err!r}")
+        check(out == b"", f"{label}: printed {out[:40]!r}")
+        with open(path, "rb") as f:
+            check(f.read() == bytes(rec), f"{label}: the record file changed")
+    left = ["r.rec", "file.rec", "piped.rec", "blank.rec"]
+    if not WINDOWS:
+        check(os.path.getsize(trace) == 0, "the refused trace stays empty")
+        left.append("trace.jsonl")
+    check(sorted(os.listdir(folder)) == sorted(left), f"files left {os.listdir(folder)}")
+
+
 def group_show():
     """--show draws the final form."""
     run = Run(["--title", "Aviso", "--line1", "Primera", "--line4", "Cuarta", "--buttons",
@@ -712,6 +871,30 @@ def group_terminal():
             put_int(expected, "ANSWER_BUTTON", answer["ANSWER_BUTTON"])
             check(written == bytes(expected), f"{label}: record written back")
         check(os.listdir(folder) == ["rec.bin"], f"{label}: files {os.listdir(folder)}")
+    # A record through a pipe: the keys still come from the terminal, the record from
+    # standard input, and the answered record goes to standard output.
+    rec = blank_record()
+    put_int(rec, "POS_MODE", 2)
+    in_read, in_write = os.pipe()
+    out_read, out_write = os.pipe()
+    os.write(in_write, bytes(rec))
+    os.close(in_write)
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.dup2(in_read, 0)
+        os.dup2(out_write, 1)
+        os.execv(ZORTANA[0], ZORTANA + ["--backend", "tty", "--no-sound", "--buttons", "yesno",
+                                        "--default", "2", "--record", "-"])
+    os.close(in_read)
+    os.close(out_write)
+    screen, sent = read_dialog_screen(fd, lambda: os.write(fd, b"\r"))
+    code = os.waitstatus_to_exitcode(wait_child(pid))
+    with os.fdopen(out_read, "rb") as f:
+        printed = f.read()
+    for name, value in (("BUTTON_SET", 4), ("DEFAULT_BUTTON", 2), ("ANSWER_BUTTON", 2)):
+        put_int(rec, name, value)
+    check(sent and code == 2, f"tty --record -: shown {sent}, exit {code}")
+    check(printed == bytes(rec), f"tty --record -: printed {len(printed)} bytes, not the record")
 
 
 def group_default_terminal():
@@ -839,6 +1022,47 @@ def group_file_names():
               f"{label}: files after read-only {os.listdir(folder)}")
 
 
+def group_device_names():
+    """Windows device names, with or without an extension or a folder, are not record
+    files: 66 as an input, 73 as an output, one line, before anything opens them (a read
+    from CON or COM1 would wait); nothing is made beside them and the record is kept."""
+    if not WINDOWS:
+        print("SKIP: device names are reserved on Windows only")
+        return SKIP
+    # the name (a bare one is run in the folder), the flags that take it, the status
+    uses = [
+        (["record", "show", "{x}"], "no_input"),
+        (["--record", "{x}", "--events", "click:1"], "no_input"),
+        (["--record", "{rec}", "--out", "{x}", "--events", "click:1"], "cannot_write"),
+        (["--record", "{rec}", "--trace", "{x}", "--events", "click:1"], "cannot_write"),
+        (["record", "new", "{x}", "--force"], "cannot_write"),
+    ]
+    for name in ("CON", "nul", "Aux.rec", "PRN", "COM1", "com1.txt", "LPT1", "lpt9.rec",
+                 "CON .bin", "sub/NUL.rec", "sub\\aux"):
+        for args, status in uses:
+            folder = new_folder()
+            os.mkdir(os.path.join(folder, "sub"))
+            rec = os.path.join(folder, "rec.bin")
+            with open(rec, "wb") as f:
+                f.write(bytes(blank_record()))
+            full = ZORTANA + [a.format(x=name, rec=rec) for a in args]
+            label = " ".join(a.format(x=name, rec="REC") for a in args)
+            try:
+                proc = subprocess.run(full, capture_output=True, cwd=folder, timeout=60,
+                                      stdin=subprocess.DEVNULL)
+            except subprocess.TimeoutExpired:
+                check(False, f"{label}: still running after 60 s")
+                continue
+            lines = proc.stderr.decode(errors="replace").splitlines()
+            check(proc.returncode == STATUS[status], f"{label}: exit {proc.returncode}")
+            check(len(lines) == 1 and "device name" in lines[0], f"{label}: {lines}")
+            with open(rec, "rb") as f:
+                check(f.read() == bytes(blank_record()), f"{label}: record changed")
+            check(sorted(os.listdir(folder)) == ["rec.bin", "sub"] and
+                  os.listdir(os.path.join(folder, "sub")) == [], f"{label}: files made")
+            check(proc.stdout == b"", f"{label}: output {proc.stdout!r}")
+
+
 def find_window(title, seconds=30):
     """The X window of a visible top-level window with this title, or None after `seconds`."""
     deadline = time.monotonic() + seconds
@@ -907,6 +1131,85 @@ def group_win32_window():
         check(printed == json.dumps(want, separators=(",", ":")) + "\n", f"{label}: {printed!r}")
         check(get_int(written, "ANSWER_BUTTON") == want["ANSWER_BUTTON"] and
               get_int(written, "BUTTON_SET") == 3, f"{label}: record written back")
+        check(sorted(os.listdir(folder)) == ["err.txt", "out.txt", "rec.bin"],
+              f"{label}: files {os.listdir(folder)}")
+
+
+def group_win32_shared_record():
+    """The record's lock and the check at commit of zortana.exe, with the native window
+    open on the record until Escape closes it: a second run ends at once with 73 naming
+    the record as in use; one with --wait-lock waits, then answers into the record the
+    first wrote; a record another program replaces meanwhile is left as it is, with 75,
+    the answer on --json and in the message."""
+    if not WINDOWS or not os.environ.get("DISPLAY") or not shutil.which("xdotool"):
+        print("SKIP: needs zortana.exe, a DISPLAY for Wine and xdotool")
+        return SKIP
+    other = bytes(blank_record())
+    other = other[:FIELDS["TITLE"][0]] + b"other".ljust(50) + other[FIELDS["TITLE"][0] + 50:]
+    # name, what happens while the window is open, the first run's exit status
+    cases = [("second run", "second", STATUS["closed"]),
+             ("second run waits", "wait", STATUS["closed"]),
+             ("replaced meanwhile", "replace", STATUS["changed"])]
+    for number, (label, what, status) in enumerate(cases):
+        folder = new_folder()
+        path = os.path.join(folder, "rec.bin")
+        with open(path, "wb") as f:
+            f.write(bytes(blank_record()))
+        title = f"Compartido {number}"
+        out_path, err_path = os.path.join(folder, "out.txt"), os.path.join(folder, "err.txt")
+        second = None
+        with open(out_path, "wb") as out, open(err_path, "wb") as err:
+            proc = subprocess.Popen(ZORTANA + ["--backend", "win32", "--no-sound", "--record",
+                                               path, "--title", title, "--json"],
+                                    stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            window = find_window(title)
+            check(window is not None, f"{label}: no window within 30 s")
+            again = ZORTANA + ["--record", path, "--buttons", "yesno", "--events", "click:2"]
+            if window is not None and what == "second":
+                done = subprocess.run(again, capture_output=True, timeout=60)
+                check(done.returncode == STATUS["cannot_write"] and
+                      done.stderr.count(b"\n") == 1 and b"in use" in done.stderr,
+                      f"{label}: {done.returncode} {done.stderr!r}")
+            elif window is not None and what == "wait":
+                second = subprocess.Popen(again + ["--wait-lock"], stdin=subprocess.DEVNULL,
+                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                time.sleep(1)  # long enough for a run that does not wait to end
+                check(second.poll() is None, f"{label}: it did not wait")
+            elif window is not None:
+                with open(path + ".new", "wb") as f:
+                    f.write(other)
+                os.replace(path + ".new", path)
+            if window is not None:
+                subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=30)
+                subprocess.run(["xdotool", "key", "Escape"], timeout=30)
+            try:
+                proc.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        if second is not None:
+            try:
+                _, second_err = second.communicate(timeout=60)
+            except subprocess.TimeoutExpired:
+                second.kill()
+                _, second_err = second.communicate()
+            check(second.returncode == 2, f"{label}: the waiting run {second.returncode} "
+                  f"{second_err!r}")
+        with open(out_path, encoding="utf-8") as f:
+            printed = f.read()
+        with open(err_path, encoding="utf-8") as f:
+            message = f.read()
+        with open(path, "rb") as f:
+            written = f.read()
+        check(proc.returncode == status, f"{label}: exit {proc.returncode} {message!r}")
+        check(printed.endswith('"ended":"closed"}\n'), f"{label}: {printed!r}")
+        if what == "replace":
+            check(written == other, f"{label}: the other program's record was replaced")
+            check(message.count("\n") == 1 and "changed by another program" in message and
+                  "closed without an answer" in message, f"{label}: {message!r}")
+        else:
+            expected = 2 if what == "wait" else 0
+            check(get_int(written, "ANSWER_BUTTON") == expected, f"{label}: record written back")
         check(sorted(os.listdir(folder)) == ["err.txt", "out.txt", "rec.bin"],
               f"{label}: files {os.listdir(folder)}")
 

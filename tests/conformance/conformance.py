@@ -5,7 +5,7 @@ through one surface, compared with the headless run of the same logical events (
 "qt: 35 records, 180 runs, 0 differ", after the runs that differ; exits 1 when any run
 differs, 77 when the surface cannot run here.
 
-Usage: conformance.py ZORTANA SURFACE [--displays N,N] [--only NAME] [--keep]
+Usage: conformance.py ZORTANA SURFACE [--lanes N] [--only NAME] [--keep]
   SURFACE   headless, qt, tty or win32
 """
 
@@ -50,18 +50,18 @@ def make_record_file(zortana, record, path):
         f.write(data)
 
 
-def surface_of(name, zortana, work, displays):
+def surface_of(name, zortana, work, lanes):
     if name == "headless":
         return Headless(zortana, work)
     if name == "qt":
         from surfaces.qt import Qt
-        return Qt(zortana, work, displays)
+        return Qt(zortana, work, lanes)
     if name == "tty":
         from surfaces.tty import Tty
         return Tty(zortana, work)
     if name == "win32":
         from surfaces.win32 import Win32
-        return Win32(zortana, work, displays)
+        return Win32(zortana, work, lanes)
     raise SystemExit(f"unknown surface '{name}' (headless, qt, tty, win32)")
 
 
@@ -117,17 +117,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("zortana")
     parser.add_argument("surface")
-    parser.add_argument("--displays", default="99,89",
-                        help="X display numbers to start private servers on")
+    parser.add_argument("--lanes", type=int, default=2,
+                        help="window runs at once, each under a private X server of its own")
     parser.add_argument("--only", help="only the records whose name contains this")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     args = parser.parse_args()
     zortana = os.path.abspath(args.zortana)
-    displays = [int(n) for n in args.displays.split(",") if n]
     work = tempfile.mkdtemp(prefix=f"zortana-conformance-{args.surface}-")
     if not args.keep:
         atexit.register(shutil.rmtree, work, True)
-    surface = surface_of(args.surface, zortana, work, displays)
+    surface = surface_of(args.surface, zortana, work, args.lanes)
     reason = surface.unavailable()
     if reason is not None:
         print(f"{surface.name}: SKIP ({reason})")

@@ -3,27 +3,33 @@
 # prefix, checks of what is there (library exports and SONAME, headers, package files,
 # licence, man page, version), then the prefix moved elsewhere and two small hosts built
 # against it, one with find_package and one with pkg-config, each answering a scripted
-# dialog through M-ZOR.so. With --display N, also that the installed and the built
-# program find their icons without --image-base, and that the README's host opens the
-# real Qt dialog through the installed M-ZOR.so and answers a key press (Xvfb :N).
-#   run.sh BUILD_DIR [--display N]      exit 0 pass, 1 fail, 77 a needed tool is missing
+# dialog through M-ZOR.so. With --window, also that the installed and the built program
+# find their icons without --image-base, and that the README's host opens the real Qt
+# dialog through the installed M-ZOR.so and answers a key press (under an Xvfb of its own).
+# With --c-host-window, the README's C host (examples/c-host) built with cc and pkg-config
+# and with CMake shows the real Qt dialog on an Xvfb of its own, answered by a key press
+# and closed by Escape.
+#   run.sh BUILD_DIR [--window | --c-host-window]
+#   exit 0 pass, 1 fail, 77 a needed tool is missing
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd) || exit 1
-display=""
-[ "${2:-}" = "--display" ] && display=${3:?--display needs a number}
+window=""
+c_host_window=""
+[ "${2:-}" = "--window" ] && window=yes
+[ "${2:-}" = "--c-host-window" ] && c_host_window=1
+source "$here/../support/private_x.sh"
 
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop_private_x
   rm -rf "$work"
 }
 trap cleanup EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 need() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed"; exit 77; }; }
-for tool in cmake readelf nm c++filt pkg-config make; do need "$tool"; done
+for tool in cmake readelf nm c++filt pkg-config make cc; do need "$tool"; done
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
@@ -31,17 +37,28 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
 libdir=$(sed -n 's/^libdir=\${prefix}\///p' "$prefix"/lib*/pkgconfig/zortana.pc "$prefix"/lib/*/pkgconfig/zortana.pc 2>/dev/null | head -1)
 [ -n "$libdir" ] || { fail "no zortana.pc with a libdir under $prefix"; exit 1; }
 
-if [ -z "$display" ]; then
+if [ -z "$window" ]; then
   # What a host and a distribution find: one path a line.
-  for path in bin/zortana share/man/man1/zortana.1 "$libdir/libzorrt.so" "$libdir/M-ZOR.so" \
+  for path in bin/zortana share/man/man1/zortana.1 "$libdir/libzorrt.so" "$libdir/zortana/M-ZOR.so" \
       include/zortana/mzor.h include/zortana/record.h include/zortana/version.h \
+      include/zortana/zortana.h \
       share/zortana/Img/Zor/Warning.bmp "$libdir/cmake/zortana/zortana-config.cmake" \
       "$libdir/cmake/zortana/zortana-config-version.cmake" \
       "$libdir/cmake/zortana/zortana-targets.cmake" "$libdir/pkgconfig/zortana.pc" \
-      share/doc/zortana/LICENSE; do
+      share/doc/zortana/LICENSE share/doc/zortana/README.md \
+      share/doc/zortana/examples/minimal-host/MinimalHost.cpp; do
     [ -e "$prefix/$path" ] || fail "not installed: $path"
   done
   [ -e "$prefix/Img" ] && fail "icons still installed to <prefix>/Img"
+  [ -e "$prefix/$libdir/M-ZOR.so" ] && fail "M-ZOR.so installed among the libraries"
+  [ -e "$prefix/share/doc/libzorrt1" ] && fail "a Debian package's copyright installed outside CPack"
+
+  # zortana.pc prints the prefix's own paths, never ../ from its folder.
+  pc() { PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config "$@" zortana | sed "s/ *$//"; }
+  [ "$(pc --cflags)" = "-I$prefix/include" ] || fail "pkg-config --cflags says '$(pc --cflags)'"
+  [ "$(pc --libs)" = "-L$prefix/$libdir -lzorrt" ] || fail "pkg-config --libs says '$(pc --libs)'"
+  [ "$(pc --variable=module)" = "$prefix/$libdir/zortana/M-ZOR.so" ] ||
+    fail "pkg-config --variable=module says '$(pc --variable=module)'"
 
   zorrt=$prefix/$libdir/libzorrt.so
   soname=$(readelf -d "$zorrt" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')
@@ -51,7 +68,8 @@ if [ -z "$display" ]; then
   internal=$(printf '%s\n' "$symbols" | c++filt | grep 'zortana::')
   [ -z "$internal" ] || fail "libzorrt exports internals: $(echo "$internal" | head -3)"
   exported=$(printf '%s\n' "$symbols" | awk '$2 != "A" {sub(/@.*/, "", $3); print $3}' | sort | tr '\n' ' ')
-  want="ZorrtModuleImportsV1 ZorrtShareRecord ZorrtUseEventScript ZorrtWithdrawRecord "
+  want="ZorrtModuleImportsV1 ZorrtSetMessageHandler ZorrtShareRecord ZorrtUseEventScript ZorrtWithdrawRecord "
+  want+="zortana_last_error zortana_show zortana_status_text zortana_version "
   [ "$exported" = "$want" ] || fail "libzorrt exports '$exported', want '$want'"
 
   # One version everywhere: the program, the man page, the package's version file.
@@ -61,20 +79,67 @@ if [ -z "$display" ]; then
   grep -q "PACKAGE_VERSION \"${version#zortana }\"" \
     "$prefix/$libdir/cmake/zortana/zortana-config-version.cmake" ||
     fail "the package's version file does not say ${version#zortana }"
+  [ "$(pc --modversion)" = "${version#zortana }" ] || fail "zortana.pc says version $(pc --modversion)"
 fi
 
-# Anywhere: the prefix moved after installing still serves hosts and finds its icons.
+# Anywhere: the prefix moved after installing still serves hosts and finds its icons
+# (pkg-config told where it went, as the README says).
 mv "$prefix" "$work/moved"
 prefix=$work/moved
+moved_pkg_config="pkg-config --define-variable=prefix=$prefix"
 
-if [ -z "$display" ]; then
+# The README's C host from the moved prefix into $1: $1/by-cmake/c-host (find_package)
+# and $1/c-host-pc (cc and pkg-config, as the README says, plus an rpath to the prefix).
+build_c_host() {
+  local out=$1
+  mkdir -p "$out"
+  cmake -S "$c_host" -B "$out/by-cmake" -DCMAKE_PREFIX_PATH="$prefix" >"$out/cmake.log" 2>&1 &&
+    cmake --build "$out/by-cmake" >>"$out/cmake.log" 2>&1 ||
+    { cat "$out/cmake.log"; fail "the README's C host does not build with find_package"; }
+  # shellcheck disable=SC2046
+  PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" cc "$c_host/host.c" -o "$out/c-host-pc" \
+    $(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" $moved_pkg_config --cflags --libs zortana) \
+    -Wl,-rpath,"$prefix/$libdir" || fail "the README's C host does not build with cc and pkg-config"
+}
+
+if [ -n "$c_host_window" ]; then
+  for tool in Xvfb xdotool cc; do need "$tool"; done
+  [ -e "$prefix/$libdir/zortana/libzortana-qt.so" ] || { echo "SKIP: the Qt backend is not built"; exit 77; }
+  c_host=$here/../../examples/c-host
+  build_c_host "$work/c-host"
+  start_private_x "$work" || { fail "Xvfb did not start"; exit 1; }
+  # program | key | what the host prints
+  for row in "$work/c-host/c-host-pc|alt+n|answer=2 (button 2 was pressed)" \
+      "$work/c-host/by-cmake/c-host|Escape|answer=5 (the dialog was closed without an answer)"; do
+    IFS='|' read -r c_program key said <<<"$row"
+    [ -x "$c_program" ] || continue
+    env -u WAYLAND_DISPLAY -u ZORTANA_BACKEND ZORTANA_DEBUG=1 QT_QPA_PLATFORM=xcb \
+      DBUS_SESSION_BUS_ADDRESS=disabled: setsid "$c_program" </dev/null >"$work/out" 2>"$work/err" &
+    host_pid=$!
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Guardar cambios\$" | head -1)
+    if [ -n "$wid" ]; then
+      xdotool windowfocus --sync "$wid" && xdotool key "$key"
+    else
+      fail "$c_program shows no window"
+    fi
+    timeout 30 tail --pid="$host_pid" -f /dev/null || { fail "$c_program did not end"; kill "$host_pid"; }
+    wait "$host_pid"
+    [ "$(cat "$work/out")" = "$said" ] ||
+      fail "$c_program after $key: '$(cat "$work/out")' $(head -3 "$work/err")"
+    grep -q "\.bmp" "$work/err" && fail "the module's window misses an icon: $(grep '\.bmp' "$work/err" | head -1)"
+  done
+  [ "$failed" = 0 ] && echo "consumer: pass"
+  exit "$failed"
+fi
+
+if [ -z "$window" ]; then
   cmake -S "$here/cmake" -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_BUILD_TYPE=Release >"$work/cmake.log" 2>&1 &&
     cmake --build "$work/by-cmake" >>"$work/cmake.log" 2>&1 ||
     { cat "$work/cmake.log"; fail "the find_package host does not build"; }
   mkdir -p "$work/by-pkgconfig"
   PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" make -s -C "$work/by-pkgconfig" \
-    -f "$here/pkgconfig/Makefile" SOURCE="$here/ConsumerHost.cpp" >"$work/pc.log" 2>&1 ||
+    -f "$here/pkgconfig/Makefile" PKG_CONFIG="$moved_pkg_config" SOURCE="$here/ConsumerHost.cpp" >"$work/pc.log" 2>&1 ||
     { cat "$work/pc.log"; fail "the pkg-config host does not build"; }
   # zortana as a subproject: the package's target names, without zortana's tests or CPack.
   source=$(cd "$here/../.." && pwd)
@@ -93,9 +158,9 @@ if [ -z "$display" ]; then
     { cat "$work/minimal.log"; fail "the README's host does not build with find_package"; }
   export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
   # shellcheck disable=SC2046
-  c++ -std=c++20 "$example/MinimalHost.cpp" -o "$work/minimal-pc" $(pkg-config --cflags --libs zortana) \
-    -DZORTANA_MODULE="\"$(pkg-config --variable=module zortana)\"" \
-    -Wl,-rpath,"$(pkg-config --variable=libdir zortana)" ||
+  c++ -std=c++17 "$example/MinimalHost.cpp" -o "$work/minimal-pc" $($moved_pkg_config --cflags --libs zortana) \
+    -DZORTANA_MODULE="\"$($moved_pkg_config --variable=module zortana)\"" \
+    -Wl,-rpath,"$($moved_pkg_config --variable=libdir zortana)" ||
     fail "the README's host does not build with pkg-config"
   unset PKG_CONFIG_PATH
   for minimal in "$work/minimal/minimal-host" "$work/minimal-pc"; do
@@ -111,6 +176,38 @@ for path in sys.argv[2:]:
         sys.exit(f"README.md does not show {path} as it is")
 PY
     fail "README.md and examples/minimal-host differ"
+
+  # The README's C host, built both ways exactly as the README says: each gives the
+  # scripted answers, and says which module it missed when the package has none.
+  c_host=$here/../../examples/c-host
+  build_c_host "$work/c-host"
+  for c_program in "$work/c-host/by-cmake/c-host" "$work/c-host/c-host-pc"; do
+    [ -x "$c_program" ] || continue
+    # script | what the host prints | its exit status
+    for row in "click:2|answer=2 (button 2 was pressed)|0" "click:3|answer=3 (button 3 was pressed)|0" \
+        "tick|answer=6 (the event script ended with the dialog still open)|0"; do
+      IFS='|' read -r script said status <<<"$row"
+      out=$(timeout 30 "$c_program" "$script" 2>&1)
+      got=$?
+      [ "$got" = "$status" ] && [ "$out" = "$said" ] ||
+        fail "$c_program $script: exit $got, printed '$out' (want $status, '$said')"
+    done
+  done
+  module=$(realpath "$(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" $moved_pkg_config --variable=module zortana)")
+  mv "$module" "$work/M-ZOR.so.away" || fail "no module at $module"
+  out=$(timeout 30 "$work/c-host/c-host-pc" click:2 2>&1)
+  got=$?
+  [ "$got" = 2 ] && [[ "$out" == "no dialog: the module M-ZOR.so is not installed with libzorrt"*"$module"* ]] ||
+    fail "the C host without its module: exit $got, printed '$out'"
+  mv "$work/M-ZOR.so.away" "$module"
+  python3 - "$here/../../README.md" "$c_host/host.c" "$c_host/CMakeLists.txt" <<'PY' ||
+import sys
+readme = open(sys.argv[1], encoding="utf-8").read()
+for path in sys.argv[2:]:
+    if open(path, encoding="utf-8").read().strip() not in readme:
+        sys.exit(f"README.md does not show {path} as it is")
+PY
+    fail "README.md and examples/c-host differ"
 
   # script | the button the host expects | the host's exit status
   runs=("click:2|2|0" "click:3|3|0" "click:1|2|1")
@@ -130,13 +227,10 @@ PY
 else
   need Xvfb
   [ -e "$prefix/$libdir/zortana/libzortana-qt.so" ] || { echo "SKIP: the Qt backend is not built"; exit 77; }
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-  [ -e "/tmp/.X11-unix/X$display" ] || { fail "Xvfb :$display did not start"; exit 1; }
+  start_private_x "$work" || { fail "Xvfb did not start"; exit 1; }
   # A missing bitmap shows as Qt's read warning naming it (with ZORTANA_DEBUG=1).
   for program in "$prefix/bin/zortana" "$build/cli/zortana"; do
-    timeout 30 env DISPLAY=":$display" ZORTANA_DEBUG=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
+    timeout 30 env ZORTANA_DEBUG=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
       "$program" --backend qt --icon error --countdown 1 --no-sound >"$work/out" 2>"$work/err"
     got=$?
     [ "$got" = 4 ] || fail "$program: exit $got (want 4, the countdown): $(head -3 "$work/err")"
@@ -147,12 +241,12 @@ else
   # M-ZOR.so and gets BT2's answer from a key press (Alt+N, "No"); the module's window
   # finds the prefix's icons too.
   need xdotool
-  export DISPLAY=":$display"
   export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
   # shellcheck disable=SC2046
-  c++ -std=c++20 "$here/../../examples/minimal-host/MinimalHost.cpp" -o "$work/minimal-window" \
-    $(pkg-config --cflags --libs zortana) -DZORTANA_MODULE="\"$(pkg-config --variable=module zortana)\"" \
-    -Wl,-rpath,"$(pkg-config --variable=libdir zortana)" || fail "the README's host does not build"
+  c++ -std=c++17 "$here/../../examples/minimal-host/MinimalHost.cpp" -o "$work/minimal-window" \
+    $($moved_pkg_config --cflags --libs zortana) \
+    -DZORTANA_MODULE="\"$($moved_pkg_config --variable=module zortana)\"" \
+    -Wl,-rpath,"$($moved_pkg_config --variable=libdir zortana)" || fail "the README's host does not build"
   env -u WAYLAND_DISPLAY -u ZORTANA_BACKEND ZORTANA_DEBUG=1 QT_QPA_PLATFORM=xcb \
     DBUS_SESSION_BUS_ADDRESS=disabled: setsid "$work/minimal-window" </dev/null \
     >"$work/out" 2>"$work/err" &

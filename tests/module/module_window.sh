@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real dialog through M-ZOR.so, shown by host programs as a host developer's would.
-#   module_window.sh qt|tty|none M-ZOR.so WINDOW_HOST QT_HOST DISPLAY TMUX_SOCKET TTY_BUILT
+#   module_window.sh qt|tty|none M-ZOR.so WINDOW_HOST QT_HOST TTY_BUILT
 # (QT_HOST empty: the Qt backend is not built; TTY_BUILT yes or no.)
 # qt:   under this test's own X server, keys sent with xdotool: the icon drawn from the
 #       build tree, Alt+N answers BT2, Escape closes, a third opening in a row answers BT3,
@@ -12,12 +12,14 @@
 #       no display with no terminal each give false at once with one line, no window.
 # Exits 77 (skipped) when a tool it needs is missing.
 set -uo pipefail
-surface=$1 module=$2 host=$3 qt_host=$4 display=$5 socket=$6 tty_built=$7
+surface=$1 module=$2 host=$3 qt_host=$4 tty_built=$5
 work=$(mktemp -d)
-xvfb_pid=""
+socket=zortana-module-$$  # a tmux server of this run's own
+display=""
+source "$(dirname "$0")/../support/private_x.sh"
 cleanup() {
   [ "$surface" = tty ] && tmux -L "$socket" kill-server 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_private_x
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -25,17 +27,13 @@ failed=0
 fail() { echo "FAIL $*"; failed=1; }
 need() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed"; exit 77; }; }
 
-# Starts this test's X server (one already answering there is used as it is).
+# Starts this test's own X server, on a display that Xvfb picks itself.
 start_x() {
-  need Xvfb; need xdpyinfo
-  if xdpyinfo -display "$display" >/dev/null 2>&1; then return; fi
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    xdpyinfo -display "$display" >/dev/null 2>&1 && return
-    sleep 0.05
-  done
-  echo "Xvfb did not come up on $display"; cat "$work/xvfb.log"; exit 1
+  need Xvfb
+  start_private_x "$work" || exit 1
+  display=$DISPLAY
+  x_env=(env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u ZORTANA_BACKEND DISPLAY="$display"
+         QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled:)
 }
 
 # Waits at most 20 s until the file has a line matching the pattern.
@@ -85,14 +83,12 @@ expect() {  # name, file, wanted text
   if grep -qF "$3" "$2"; then echo "ok   $1"; else fail "$1: got '$(cat "$2")', want '$3'"; cat "$work/err"; fi
 }
 
-x_env=(env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u ZORTANA_BACKEND DISPLAY="$display"
-       QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled:)
+x_env=()
 
 case $surface in
   qt)
     [ -n "$qt_host" ] || { echo "SKIP: the Qt backend is not built"; exit 77; }
     need xdotool; need xwd; need convert; start_x
-    export DISPLAY=$display  # for xdotool
     title="module test: three openings"
     "${x_env[@]}" setsid "$host" "$module" "$title" 0 3 </dev/null >"$work/out" 2>"$work/err" &
     pid=$!
@@ -165,7 +161,7 @@ case $surface in
   none)
     # A display is there when this machine can start one: still no window may appear.
     display_env=(env -u DISPLAY)
-    if command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null; then
+    if command -v Xvfb >/dev/null; then
       start_x; display_env=(env DISPLAY="$display" QT_QPA_PLATFORM=xcb)
     fi
     for row in "headless, no script|headless|ZORTANA_BACKEND=headless and no event script" \

@@ -1,6 +1,6 @@
 """zortana --backend qt as a screen reader sees it: the AT-SPI tree of the window, read
 with pyatspi over a session bus and accessibility bus of the test's own.
-    atspi_tree.py ZORTANA DISPLAY
+    atspi_tree.py ZORTANA   (on the X server that DISPLAY names)
 Exit 77 (skipped) when pyatspi or the bus programs are missing."""
 
 import os
@@ -22,7 +22,7 @@ if shutil.which("dbus-daemon") is None or atspi_session.launcher_path() is None:
     print("SKIP: dbus-daemon or at-spi-bus-launcher is not installed")
     sys.exit(SKIP)
 
-zortana, display = sys.argv[1], sys.argv[2]
+zortana, display = sys.argv[1], os.environ.get("DISPLAY", "")
 signal.alarm(120)  # the whole test; each wait below has its own, shorter limit
 failures = []
 

@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
 # Prints figures of the Qt window: time from starting zortana to its window being
 # mapped (median of 15 runs, from X MapNotify events), and when each countdown tick
-# arrives. Uses an Xvfb of its own on :91 unless one already answers there.
+# arrives. Uses an Xvfb of its own, on a display that Xvfb picks itself.
 #   tests/qt/measure.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 build=$(realpath "${1:-$(dirname "$0")/../../build}")
-export DISPLAY=:91
-xvfb=""
-if ! xdpyinfo >/dev/null 2>&1; then
-  Xvfb :91 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb' EXIT
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-fi
+source "$(dirname "$0")/../support/private_x.sh"
+x_work=$(mktemp -d)
+trap 'stop_private_x; rm -rf "$x_work"' EXIT
+start_private_x "$x_work"
 
 runs=()
 for i in $(seq 15); do

@@ -1,6 +1,6 @@
 // The module M-ZOR.so at its edges: the record shared wrongly or not at all, the record
 // registry and the module's objects used from four threads at once, one modal run per
-// process, and the limit on a host's event script.
+// process, the limit on a host's event script, and the host's message handler.
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -32,17 +32,20 @@ using zortana::runtime::RecordRegistry;
 
 constexpr int kThreads = 4;
 
-// What the call wrote on standard error.
+// What the call wrote on standard error. zorrt writes only to the standard error it was
+// handed, so each redirection is handed over as a host would.
 std::string stderr_of(const std::function<void()>& call) {
   std::fflush(stderr);
   FILE* capture = std::tmpfile();
   if (capture == nullptr) return "(no temporary file for standard error)";
   const int saved = dup(2);
   dup2(fileno(capture), 2);
+  ZorrtSetMessageHandler(nullptr, nullptr);
   call();
   std::fflush(stderr);
   dup2(saved, 2);
   close(saved);
+  ZorrtSetMessageHandler(nullptr, nullptr);
   std::string text;
   std::rewind(capture);
   for (int c = std::fgetc(capture); c != EOF; c = std::fgetc(capture)) text += char(c);
@@ -407,6 +410,69 @@ TEST_F(ModuleEdges, EventScriptOverOneMebibyteIsRefusedAndTheLastOneStays) {
     EXPECT_EQ(do_modal(), mzor::kTrue);
     EXPECT_EQ(ExchangeRecord(record.data()).integer(Field::ANSWER_BUTTON), c.answer);
   }
+}
+
+// The lines a host's message handler was given, and whether each came with its context.
+struct Heard {
+  std::vector<std::string> lines;
+  bool wrong_context = false;
+  bool call_again = false;  // on the first line, call zorrt once more from the handler
+};
+
+Heard g_heard;
+
+void hear(const char* line, void* context) {
+  g_heard.wrong_context |= context != &g_heard;
+  g_heard.lines.emplace_back(line);
+  if (g_heard.call_again && g_heard.lines.size() == 1) ZorrtUseEventScript("click:8");
+}
+
+TEST_F(ModuleEdges, MessagesGoToTheHostsHandlerWhichMayCallZorrtAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    bool call_again;
+    std::vector<std::string> heard;  // the beginnings of the lines, in order
+  };
+  const Case cases[] = {
+      {"a refused event script",
+       [] { ZorrtUseEventScript("click:9"); },
+       false,
+       {"zorrt: event script refused: bad event 'click:9'"}},
+      {"a DoModal without the record",
+       [this] { do_modal(); },
+       false,
+       {"zorrt: DoModal refused: no record WK_ZORTANA is shared"}},
+      {"the handler calls zorrt again",
+       [] { ZorrtUseEventScript("click:9"); },
+       true,
+       {"zorrt: event script refused: bad event 'click:9'",
+        "zorrt: event script refused: bad event 'click:8'"}},
+  };
+  Heard& heard = g_heard;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    heard.lines.clear();
+    heard.call_again = c.call_again;
+    ZorrtSetMessageHandler(&hear, &heard);
+    const std::string said = stderr_of([&] {
+      ZorrtSetMessageHandler(&hear, &heard);  // stderr_of handed standard error back
+      c.call();
+    });
+    EXPECT_EQ(said, "");
+    ASSERT_EQ(heard.lines.size(), c.heard.size());
+    for (std::size_t i = 0; i < c.heard.size(); ++i) {
+      EXPECT_EQ(heard.lines[i].rfind(c.heard[i], 0), 0u) << heard.lines[i];
+      EXPECT_EQ(heard.lines[i].find('\n'), std::string::npos) << heard.lines[i];
+    }
+  }
+  EXPECT_FALSE(heard.wrong_context);
+  // Without a handler the lines go to standard error again, and the old one hears nothing.
+  heard.lines.clear();
+  ZorrtSetMessageHandler(nullptr, nullptr);
+  const std::string said = stderr_of([] { ZorrtUseEventScript("click:9"); });
+  EXPECT_EQ(said.rfind("zorrt: event script refused: bad event 'click:9'", 0), 0u) << said;
+  EXPECT_TRUE(heard.lines.empty());
 }
 
 }  // namespace

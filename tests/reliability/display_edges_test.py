@@ -2,10 +2,11 @@
 """The window at the edges of its display: no display, a display that goes away during
 the dialog, and control bytes in the window title.
 
-Usage: display_edges_test.py ZORTANA LOST_DISPLAY LIVE_DISPLAY
-LOST_DISPLAY gets an Xvfb that each lost-display case kills; LIVE_DISPLAY one that lives
-through the run. Both are this test's own and are ended by it. Exit 77 (SKIP) when Xvfb,
-xdotool or xprop is missing or zortana has no Qt backend.
+Usage: display_edges_test.py ZORTANA
+Each lost-display case starts an Xvfb of its own and kills it; one more lives through the
+run. Xvfb picks their displays itself, and "nothing on" a display means one that no server
+holds. All are this test's own and are ended by it. Exit 77 (SKIP) when Xvfb, xdotool or
+xprop is missing or zortana has no Qt backend.
 """
 
 import fcntl
@@ -21,7 +22,7 @@ import tempfile
 import termios
 import time
 
-ZORTANA, LOST, LIVE = sys.argv[1:4]
+ZORTANA = sys.argv[1]
 SKIP = 77
 WAIT = 20  # seconds any one wait may take before the case fails
 UNAVAILABLE = 69
@@ -29,6 +30,9 @@ NOBODY = "zortana: --backend qt: the display connection was lost; nobody answere
 
 from edge_checks import check, failures  # noqa: E402
 import edge_checks  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from private_x import PrivateX, free_display_number  # noqa: E402
+EMPTY = free_display_number()  # a display with no server on it
 servers = []  # the Xvfb processes this test started, ended at exit
 
 
@@ -46,21 +50,19 @@ def base_env(**changes):
     return env
 
 
-def start_xvfb(display):
-    proc = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                             "-noreset"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    servers.append(proc)
-    up = wait_until(lambda: proc.poll() is None and subprocess.run(
-        ["xdpyinfo", "-display", display], capture_output=True).returncode == 0)
-    if not up:
-        raise SystemExit(f"Xvfb did not come up on {display}")
-    return proc
+def start_xvfb():
+    """A server of this test's own; its display is the server's .display."""
+    server = PrivateX(screen="1024x768x24")
+    servers.append(server)
+    try:
+        server.start()
+    except RuntimeError as e:
+        raise SystemExit(str(e))
+    return server
 
 
-def stop_xvfb(proc):
-    if proc.poll() is None:
-        proc.terminate()
-        proc.wait(timeout=WAIT)
+def stop_xvfb(server):
+    server.stop()
 
 
 def window_of(display, title):
@@ -108,11 +110,12 @@ def lost_display_cases():
         args = [a.replace("@trace", os.path.join(folder, "trace.jsonl")) for a in extra]
         where = ["--record", path] if target == "record" else ["--out",
                                                                 os.path.join(folder, "out.rec")]
-        server = start_xvfb(LOST)
+        server = start_xvfb()
+        lost = server.display
         proc = subprocess.Popen([ZORTANA, "--backend", "qt", "--no-sound", "--title", title] +
-                                where + args, env=base_env(DISPLAY=LOST), stdin=subprocess.DEVNULL,
+                                where + args, env=base_env(DISPLAY=lost), stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        shown = window_of(LOST, title) is not None
+        shown = window_of(lost, title) is not None
         check(shown, f"lost display, {name}: no window")
         stop_xvfb(server)
         try:
@@ -134,28 +137,29 @@ def lost_display_cases():
 # name | environment | arguments | exit status | words of the one line (failures only)
 def no_display_cases(live, accepting_nothing):
     return [
-        ("--backend qt, nothing on :59", {"DISPLAY": ":59"}, ["--backend", "qt"], UNAVAILABLE,
-         ["--backend qt", "DISPLAY=':59'"]),
+        ("--backend qt, nothing on the display", {"DISPLAY": EMPTY}, ["--backend", "qt"],
+         UNAVAILABLE, ["--backend qt", f"DISPLAY='{EMPTY}'"]),
         ("--backend qt, DISPLAY unset", {}, ["--backend", "qt"], UNAVAILABLE,
          ["--backend qt", "DISPLAY unset"]),
-        ("--backend qt, xcb named, nothing on :59", {"DISPLAY": ":59", "QT_QPA_PLATFORM": "xcb"},
-         ["--backend", "qt"], UNAVAILABLE, ["QT_QPA_PLATFORM='xcb'", "DISPLAY=':59'"]),
+        ("--backend qt, xcb named, nothing on the display",
+         {"DISPLAY": EMPTY, "QT_QPA_PLATFORM": "xcb"}, ["--backend", "qt"], UNAVAILABLE,
+         ["QT_QPA_PLATFORM='xcb'", f"DISPLAY='{EMPTY}'"]),
         ("--backend qt, no Wayland socket", {"WAYLAND_DISPLAY": "wayland-none"},
          ["--backend", "qt"], UNAVAILABLE, ["WAYLAND_DISPLAY='wayland-none'"]),
         ("--backend qt, Wayland name not a socket", {"WAYLAND_DISPLAY": accepting_nothing},
          ["--backend", "qt"], UNAVAILABLE, ["WAYLAND_DISPLAY="]),
-        ("--backend qt, escaped display name", {"DISPLAY": ":59\x1b[2J\n"}, ["--backend", "qt"],
-         UNAVAILABLE, ["DISPLAY=':59\\e[2J\\n'"]),
-        ("default, nothing on :59, no terminal", {"DISPLAY": ":59"}, [], UNAVAILABLE,
+        ("--backend qt, escaped display name", {"DISPLAY": EMPTY + "\x1b[2J\n"},
+         ["--backend", "qt"], UNAVAILABLE, [f"DISPLAY='{EMPTY}\\e[2J\\n'"]),
+        ("default, nothing on the display, no terminal", {"DISPLAY": EMPTY}, [], UNAVAILABLE,
          ["no display and no terminal"]),
         ("default, DISPLAY unset, no terminal", {}, [], UNAVAILABLE,
          ["no display and no terminal"]),
-        ("default, xcb named, nothing on :59, no terminal",
-         {"DISPLAY": ":59", "QT_QPA_PLATFORM": "xcb"}, [], UNAVAILABLE,
+        ("default, xcb named, nothing on the display, no terminal",
+         {"DISPLAY": EMPTY, "QT_QPA_PLATFORM": "xcb"}, [], UNAVAILABLE,
          ["no display and no terminal"]),
         # What still runs: scripts, the headless backend asked for, a platform that needs
         # no display, and a display that opens.
-        ("default with --events plays headless", {"DISPLAY": ":59"}, ["--events", "click:1"], 1,
+        ("default with --events plays headless", {"DISPLAY": EMPTY}, ["--events", "click:1"], 1,
          []),
         ("--backend headless without events", {}, ["--backend", "headless"], 6, []),
         ("--backend qt offscreen", {"QT_QPA_PLATFORM": "offscreen"},
@@ -192,7 +196,7 @@ def terminal_when_no_display():
     folder, path = folder_with_record()
     master, slave = pty.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
-    env = base_env(DISPLAY=":59", TERM="xterm", LC_ALL="C.UTF-8")
+    env = base_env(DISPLAY=EMPTY, TERM="xterm", LC_ALL="C.UTF-8")
     proc = subprocess.Popen([ZORTANA, "--no-sound", "--record", path, "--title", "Sin pantalla"],
                             stdin=slave, stdout=slave, stderr=subprocess.PIPE, env=env,
                             start_new_session=True)
@@ -257,7 +261,7 @@ def control_bytes_in_title(live):
 
 def main():
     global WORK, RUNTIME
-    for tool in ("Xvfb", "xdpyinfo", "xdotool", "xprop"):
+    for tool in ("Xvfb", "xdotool", "xprop"):
         if shutil.which(tool) is None:
             print(f"SKIP: {tool} is not installed")
             return SKIP
@@ -275,10 +279,10 @@ def main():
     os.mkdir(RUNTIME, 0o700)
     try:
         lost_display_cases()
-        live = start_xvfb(LIVE)
-        no_display(LIVE)
+        live = start_xvfb()
+        no_display(live.display)
         terminal_when_no_display()
-        control_bytes_in_title(LIVE)
+        control_bytes_in_title(live.display)
         stop_xvfb(live)
     finally:
         for proc in servers:

@@ -12,6 +12,13 @@ and that no temporary ".NAME.*" file is left beside it.
 - What can be known before the dialog is refused before it (73 and no trace line): a
   full file system, a read-only one, a sticky folder, an immutable, append-only or
   mounted-over record.
+- The rewritten record carries exactly its own access list (none when it had none,
+  whatever default the folder gives new files) and its user.* extended attributes, or
+  is refused with 73 before the dialog where they cannot be carried.
+- A record is locked for the run: another run refuses at once with 73, or waits with
+  --wait-lock; a record another program changed while the dialog was open is left as
+  that program left it, with status 75, the answer still printed by --json and named in
+  the message.
 - Every signal whose default action ends the process, while the dialog is open, leaves
   the record and its folder as they were and ends with 128 + its number; an ignored one
   stays ignored; the kernel's SIGPIPE for a broken pipe does not end the run.
@@ -24,6 +31,7 @@ Usage: record_edges_test.py ZORTANA [unittest arguments]
 """
 
 import contextlib
+import fcntl
 import json
 import os
 import resource
@@ -39,14 +47,15 @@ import unittest
 import edge_checks
 
 ZORTANA = ""
-SOCKET_NAME = "zortana-record-edges"  # the tmux server of this suite (tmux -L)
+SOCKET_NAME = f"zortana-record-edges-{os.getpid()}"  # this run's own tmux server (tmux -L)
 RECORD_LENGTH = 575
 ANSWER_BUTTON = 569
 NOBODY = 65534
 WAIT = 30  # seconds before giving up on something that should happen
 SKIP = 77
 
-USAGE, CANNOT_WRITE = 64, 73
+USAGE, CANNOT_WRITE, CHANGED = 64, 73, 75
+TITLE = 6  # offset of TITLE, 50 bytes
 
 
 def is_root():
@@ -535,7 +544,338 @@ class KnownBeforeTheAnswer(Case):
                     self.check_refused_before(work, rec, before, True, "sticky")
 
 
-# -- 4. signals ---------------------------------------------------------------------
+# -- 4. access lists and extended attributes -----------------------------------------
+
+def need_tools(case, *tools):
+    for tool in tools:
+        if shutil.which(tool) is None:
+            case.skipTest(f"{tool} is not installed (packages acl, attr)")
+
+
+def access_list(path):
+    """The access list as getfacl prints it by number, without the file name."""
+    done = subprocess.run(["getfacl", "--omit-header", "--numeric", "--absolute-names", path],
+                          capture_output=True, text=True, check=True)
+    return done.stdout
+
+
+def has_access_list(path):
+    try:
+        os.getxattr(path, "system.posix_acl_access")
+        return True
+    except OSError:
+        return False
+
+
+def user_attributes(path):
+    return {n: os.getxattr(path, n) for n in os.listxattr(path) if n.startswith("user.")}
+
+
+class AclsAndAttributes(Case):
+    """Write-back never widens who may use the record and keeps what is attached to it."""
+
+    # name, the record's mode, its own access list (setfacl -m), the folder's default one
+    # (setfacl -d -m)
+    lists = [
+        ("none of its own, the folder lets nobody write", 0o660, None, "u:nobody:rw"),
+        ("none of its own, the folder's default narrows", 0o644, None, "u::rw,g::-,o::-"),
+        ("its own, the folder gives another", 0o640, "u:nobody:r", "g:nogroup:rw"),
+        ("its own with a mask, no default", 0o660, "u:nobody:rw,m::r", None),
+        ("none at all", 0o640, None, None),
+    ]
+
+    def test_exactly_its_own_access_list(self):
+        need_tools(self, "setfacl", "getfacl")
+        for name, mode, own, default in self.lists:
+            with self.subTest(name):
+                work = self.folder()
+                rec = os.path.join(work, "r.rec")
+                new_record(rec)
+                os.chmod(rec, mode)
+                if own is not None:
+                    subprocess.run(["setfacl", "-m", own, rec], check=True)
+                if default is not None:
+                    done = subprocess.run(["setfacl", "-d", "-m", default, work],
+                                          capture_output=True)
+                    if done.returncode != 0:
+                        self.skipTest("no access lists here: " + done.stderr.decode())
+                before = access_list(rec)
+                mode_before = stat.S_IMODE(os.stat(rec).st_mode)
+                done = zortana("--backend", "headless", "--record", rec, "--events", "click:1")
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertEqual(answered(read_bytes(rec)), 1)
+                self.assertEqual(access_list(rec), before)
+                self.assertEqual(has_access_list(rec), own is not None)
+                self.assertEqual(stat.S_IMODE(os.stat(rec).st_mode), mode_before)
+                self.assertEqual(temporaries(work), [])
+
+    # name, attributes set with setfattr (name, value as setfattr takes it), what they read
+    attributes = [
+        ("a comment", [("user.comment", "hola")], {"user.comment": b"hola"}),
+        ("several, one with zero bytes",
+         [("user.a", "1"), ("user.b", "0x00ff00"), ("user.mime_type", "application/x-rec")],
+         {"user.a": b"1", "user.b": b"\0\xff\0", "user.mime_type": b"application/x-rec"}),
+        ("a long value", [("user.long", "0x" + "ab" * 2000)], {"user.long": b"\xab" * 2000}),
+        ("an empty value", [("user.empty", '""')], {"user.empty": b""}),
+    ]
+
+    def test_user_attributes_kept(self):
+        need_tools(self, "setfattr")
+        for name, given, expected in self.attributes:
+            with self.subTest(name):
+                work = self.folder()
+                rec = os.path.join(work, "r.rec")
+                new_record(rec)
+                for attribute, value in given:
+                    done = subprocess.run(["setfattr", "-n", attribute, "-v", value, rec],
+                                          capture_output=True)
+                    if done.returncode != 0:
+                        self.skipTest("no user attributes here: " + done.stderr.decode())
+                self.assertEqual(user_attributes(rec), expected)
+                done = zortana("--backend", "headless", "--record", rec, "--events", "click:1")
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertEqual(answered(read_bytes(rec)), 1)
+                self.assertEqual(user_attributes(rec), expected)
+                self.assertEqual(temporaries(work), [])
+
+    def test_attributes_that_cannot_be_kept(self):
+        """A tmpfs whose space for inodes and attributes holds the record's attribute once
+        but not twice: refused with 73 before the dialog, the record as it was."""
+        self.need_root()
+        need_tools(self, "setfattr")
+        mount = self.folder()
+        done = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,nr_inodes=4,mode=0755",
+                               "tmpfs", mount], capture_output=True)
+        if done.returncode != 0:
+            self.skipTest("cannot mount a tmpfs: " + done.stderr.decode().strip())
+        self.addCleanup(subprocess.run, ["umount", "-l", mount], capture_output=True)
+        rec = os.path.join(mount, "r.rec")
+        with open(rec, "wb") as f:
+            f.write(new_record(os.path.join(self.folder(), "blank.rec")))
+        value = "0x" + "cd" * 600
+        done = subprocess.run(["setfattr", "-n", "user.big", "-v", value, rec],
+                              capture_output=True)
+        if done.returncode != 0:
+            self.skipTest("tmpfs takes no user attributes here: " + done.stderr.decode())
+        before = read_bytes(rec)
+        trace = os.path.join(self.folder(), "trace.jsonl")
+        done = zortana("--backend", "headless", "--record", rec, "--events", "click:1",
+                       "--trace", trace, "--json")
+        self.assertEqual(done.returncode, CANNOT_WRITE, done.stderr)
+        self.one_line_error(done, rec, "user.big", "cannot be kept")
+        self.assertFalse(os.path.exists(trace), "the dialog ran before the failure")
+        self.assertEqual(done.stdout, b"")
+        self.assertEqual(read_bytes(rec), before)
+        self.assertEqual(user_attributes(rec), {"user.big": b"\xcd" * 600})
+        self.assertEqual(temporaries(mount), [])
+
+
+# -- 5. a record shared with other programs ------------------------------------------
+
+def tty_built():
+    done = zortana("--backend", "tty", "--out", os.devnull, stdin=subprocess.DEVNULL,
+                   env=dict(os.environ, TERM="dumb"))
+    return b"not built" not in done.stderr
+
+
+class HeldDialog:
+    """A terminal dialog of zortana on the record, open in a tmux server of its own until
+    answer() presses its default button; the result is read with finish()."""
+
+    def __init__(self, case, rec, *extra):
+        self.side = case.folder()
+        self.status = os.path.join(self.side, "status")
+        self.out, self.err = os.path.join(self.side, "out"), os.path.join(self.side, "err")
+        self.title = f"held-{os.getpid()}"
+        self.tmux = ["tmux", "-L", f"zortana-shared-{os.getpid()}"]
+        script = os.path.join(self.side, "run.sh")
+        with open(script, "w") as f:
+            f.write(f"exec {ZORTANA} --backend tty --no-sound --record {rec} --title "
+                    f"{self.title} {' '.join(extra)} > {self.out} 2> {self.err}\n")
+        subprocess.run([*self.tmux, "new-session", "-d", "-x", "100", "-y", "30",
+                        f"sh {script}; echo $? > {self.status}; sleep 60"], check=True)
+        case.addCleanup(subprocess.run, [*self.tmux, "kill-server"], capture_output=True)
+        wait_for(lambda: self.title in self.screen() or read_text(self.status) != "",
+                 "the dialog on the terminal")
+        if read_text(self.status) != "":
+            case.fail("zortana ended before it was answered: " + read_text(self.err))
+
+    def screen(self):
+        return subprocess.run([*self.tmux, "capture-pane", "-p"], capture_output=True,
+                              text=True).stdout
+
+    def answer(self):
+        subprocess.run([*self.tmux, "send-keys", "Enter"], check=True)
+
+    def finish(self):
+        """The exit status, standard output and standard error of the run."""
+        wait_for(lambda: read_text(self.status) != "", "zortana to end")
+        return int(read_text(self.status)), read_bytes(self.out), read_text(self.err)
+
+
+@contextlib.contextmanager
+def held_lock(path):
+    """An exclusive flock on path, as another program holds it."""
+    fd = os.open(path, os.O_RDONLY)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        yield fd
+    finally:
+        os.close(fd)
+
+
+def titled(record, title):
+    text = title.encode().ljust(50)
+    return record[:TITLE] + text + record[TITLE + 50:]
+
+
+class SharedRecord(Case):
+    """The lock for the run, and a record changed by another program meanwhile."""
+
+    def run_on(self, rec, *extra, **kwargs):
+        return zortana("--backend", "headless", "--record", rec, "--events", "click:1",
+                       *extra, **kwargs)
+
+    def test_locked_record_refused_at_once(self):
+        # name, the name the second run is given (relative to the folder)
+        cases = [("the same name", "r.rec"), ("a symbolic link", "sym"), ("a hard link", "hard")]
+        for name, given in cases:
+            with self.subTest(name):
+                work = self.folder()
+                rec = os.path.join(work, "r.rec")
+                before = new_record(rec)
+                os.symlink("r.rec", os.path.join(work, "sym"))
+                os.link(rec, os.path.join(work, "hard"))
+                trace = os.path.join(self.folder(), "trace.jsonl")
+                with held_lock(rec):
+                    done = self.run_on(os.path.join(work, given), "--trace", trace, "--json")
+                self.assertEqual(done.returncode, CANNOT_WRITE, done.stderr)
+                self.one_line_error(done, given, "in use", "--wait-lock")
+                self.assertEqual(done.stdout, b"")
+                self.assertFalse(os.path.exists(trace), "the dialog ran")
+                self.assertEqual(read_bytes(rec), before)
+                self.assertEqual(temporaries(work), [])
+
+    def test_second_run_while_a_dialog_is_open(self):
+        """Two runs of zortana: the second ends at once, the first answers into the file."""
+        if shutil.which("tmux") is None or not tty_built():
+            self.skipTest("needs tmux and the terminal backend to hold a dialog open")
+        work = self.folder()
+        rec = os.path.join(work, "r.rec")
+        new_record(rec)
+        dialog = HeldDialog(self, rec, "--json")
+        done = self.run_on(rec, "--buttons", "yesno", "--events", "click:2")
+        self.assertEqual(done.returncode, CANNOT_WRITE, done.stderr)
+        self.one_line_error(done, rec, "in use")
+        dialog.answer()
+        code, out, err = dialog.finish()
+        self.assertEqual(code, 1, err)
+        self.assertEqual(json.loads(out)["ANSWER_BUTTON"], 1)
+        self.assertEqual(answered(read_bytes(rec)), 1)
+        self.assertEqual(temporaries(work), [])
+
+    def test_wait_lock(self):
+        """--wait-lock waits for the holder, and then locks and reads the record the name
+        reaches, also when the holder put a new one in place."""
+        # name, whether the holder replaces the record before it lets go
+        for name, replaces in (("let go", False), ("replaced, then let go", True)):
+            with self.subTest(name):
+                work = self.folder()
+                rec = os.path.join(work, "r.rec")
+                before = new_record(rec)
+                with held_lock(rec):
+                    proc = subprocess.Popen([ZORTANA, "--backend", "headless", "--record", rec,
+                                             "--events", "click:1", "--wait-lock"],
+                                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                    self.addCleanup(proc.wait)
+                    self.addCleanup(proc.kill)
+                    time.sleep(0.3)  # long enough for a run that does not wait to end
+                    self.assertIsNone(proc.poll(), "it did not wait for the lock")
+                    self.assertEqual(read_bytes(rec), before)
+                    if replaces:
+                        with open(os.path.join(work, "new"), "wb") as f:
+                            f.write(titled(before, "replaced"))
+                        os.rename(os.path.join(work, "new"), rec)
+                out, err = proc.communicate(timeout=WAIT)
+                self.assertEqual(proc.returncode, 1, err)
+                after = read_bytes(rec)
+                self.assertEqual(answered(after), 1)
+                expected_title = "replaced" if replaces else ""
+                self.assertEqual(after[TITLE:TITLE + 50].decode().strip(), expected_title)
+                self.assertEqual(temporaries(work), [])
+
+    def test_out_is_not_locked(self):
+        """With --out the record is only read: a lock on it does not stop the run."""
+        work = self.folder()
+        rec = os.path.join(work, "r.rec")
+        before = new_record(rec)
+        out = os.path.join(work, "out.rec")
+        with held_lock(rec):
+            done = self.run_on(rec, "--out", out)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertEqual(answered(read_bytes(out)), 1)
+        self.assertEqual(read_bytes(rec), before)
+
+    # name, what another program does to the record while the dialog is open (given the
+    # record's path and its bytes), whether the record is then left to it
+    changes = [
+        ("replaced by a rename",
+         lambda rec, old: replace_file(rec, titled(old, "other")), True),
+        ("written in place, same size",
+         lambda rec, old: write_in_place(rec, titled(old, "other")), True),
+        ("written in place, the same bytes", lambda rec, old: write_in_place(rec, old), True),
+        ("mode changed", lambda rec, old: os.chmod(rec, 0o600), True),
+        ("user attribute added", lambda rec, old: os.setxattr(rec, "user.tag", b"x"), True),
+        ("removed", lambda rec, old: os.unlink(rec), True),
+        ("only read", lambda rec, old: read_bytes(rec), False),
+    ]
+
+    def test_changed_while_the_dialog_is_open(self):
+        if shutil.which("tmux") is None or not tty_built():
+            self.skipTest("needs tmux and the terminal backend to hold a dialog open")
+        for name, change, left in self.changes:
+            with self.subTest(name):
+                work = self.folder()
+                rec = os.path.join(work, "r.rec")
+                old = new_record(rec)
+                os.chmod(rec, 0o644)
+                dialog = HeldDialog(self, rec, "--json")
+                change(rec, old)
+                theirs = read_bytes(rec) if os.path.exists(rec) else None
+                their_mode = os.stat(rec).st_mode if os.path.exists(rec) else None
+                dialog.answer()
+                code, out, err = dialog.finish()
+                subprocess.run([*dialog.tmux, "kill-server"], capture_output=True)
+                self.assertEqual(json.loads(out)["ANSWER_BUTTON"], 1, "no answer printed")
+                self.assertEqual(temporaries(work), [])
+                if left:
+                    self.assertEqual(code, CHANGED, err)
+                    self.assertEqual(len(err.splitlines()), 1, err)
+                    for word in (rec, "changed by another program", "button 1 was pressed",
+                                 "ANSWER_BUTTON 1"):
+                        self.assertIn(word, err)
+                    if theirs is None:
+                        self.assertFalse(os.path.exists(rec), "the record was made again")
+                    else:
+                        self.assertEqual(read_bytes(rec), theirs)
+                        self.assertEqual(os.stat(rec).st_mode, their_mode)
+                else:
+                    self.assertEqual(code, 1, err)
+                    self.assertEqual(answered(read_bytes(rec)), 1)
+
+
+def replace_file(path, data):
+    with open(path + ".new", "wb") as f:
+        f.write(data)
+    os.rename(path + ".new", path)
+
+
+def write_in_place(path, data):
+    with open(path, "r+b") as f:
+        f.write(data)
+
+
+# -- 6. signals ---------------------------------------------------------------------
 
 def rt(offset_from_min=None, offset_from_max=None):
     if offset_from_min is not None:

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The terminal dialog when its terminal goes away or a signal ends it, in tmux panes on
-a tmux server of this test's own (socket zortana-hangup, or the one given).
+a tmux server of this test's own (a socket named after the test's process).
 
   - The terminal hangs up and no SIGHUP comes (the shell ignores it): the dialog ends as
     closed (status 5) and does not spin; its CPU time over its whole life stays small.
@@ -8,7 +8,7 @@ a tmux server of this test's own (socket zortana-hangup, or the one given).
     (stty settings, normal screen, cursor) before the process ends with 128 + n; a
     signal the shell ignores stays ignored and the dialog goes on.
 
-Usage: tty_hangup_test.py ZORTANA [TMUX_SOCKET]
+Usage: tty_hangup_test.py ZORTANA
 Exit 77 (SKIP) when tmux is missing or zortana has no terminal backend.
 """
 
@@ -22,7 +22,7 @@ import tempfile
 import time
 
 ZORTANA = sys.argv[1]
-SOCKET = sys.argv[2] if len(sys.argv) > 2 else "zortana-hangup"
+SOCKET = f"zortana-hangup-{os.getpid()}"
 SKIP = 77
 WAIT = 10  # seconds any one wait may take before the case fails
 # CPU time a run may use over its whole life: starting and drawing take a few tens of

@@ -23,7 +23,10 @@ import time
 import unittest
 
 ZORTANA = ""
-DISPLAY = os.environ.get("ZORTANA_STRESS_DISPLAY", ":92")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from private_x import PrivateX  # noqa: E402
+
+DISPLAY = None  # the display of this test's own X server, while it runs
 RECORD_LENGTH = 575
 STATUS_INTERRUPTED, STATUS_TERMINATED, STATUS_UNAVAILABLE = 130, 143, 69
 WAIT = 30  # seconds before giving up on something that should happen
@@ -59,7 +62,9 @@ def wait_for(condition, what):
 
 def backend_built(name):
     """Whether this zortana has the backend (it exits 69 when it does not)."""
-    env = dict(os.environ, DISPLAY=DISPLAY, TERM="dumb")
+    env = dict(os.environ, TERM="dumb")
+    if DISPLAY is not None:
+        env["DISPLAY"] = DISPLAY
     done = zortana("--backend", name, "--countdown", "1", "--out", os.devnull, env=env,
                    stdin=subprocess.DEVNULL, timeout=WAIT)
     return done.returncode != STATUS_UNAVAILABLE or b"not built" not in done.stderr
@@ -122,19 +127,18 @@ class ReaderSeesWholeRecords(unittest.TestCase):
 
 
 class Xvfb:
-    """An X server of this test's own, ended by its pid."""
+    """An X server of this test's own, on a display it picks itself; DISPLAY names it."""
 
     def __enter__(self):
-        self.proc = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1280x1024x24",
-                                      "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        wait_for(lambda: subprocess.run(["xdpyinfo", "-display", DISPLAY],
-                                        capture_output=True).returncode == 0, "Xvfb")
+        global DISPLAY
+        self.server = PrivateX()
+        DISPLAY = self.server.start()
         return self
 
     def __exit__(self, *exc):
-        self.proc.terminate()
-        self.proc.wait(timeout=WAIT)
+        global DISPLAY
+        self.server.stop()
+        DISPLAY = None
 
 
 def dialog_args(path, title):

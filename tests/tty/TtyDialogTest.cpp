@@ -538,29 +538,36 @@ TEST(TtyDialog, CountdownTurnsRedAtTheThreshold) {
 }
 
 // The band in the design's dark grey (80,80,80: xterm colour 239) where the terminal has
-// 256 colours, black on fewer, reverse video without colour; the check box caption bold
-// on every terminal, its box not.
+// 256 colours, black on fewer, reverse video without colour or with NO_COLOR set; the
+// check box caption bold on every terminal, its box not.
 TEST(TtyDialog, LookFollowsTheTerminalsColours) {
   struct Case {
     const char* term;
+    const char* no_colour;  // NO_COLOR's value, or nullptr for unset
     std::string band_back;  // the band's background colour number
     bool band_reverse;
     std::string line1_fore;
   };
   const Case cases[] = {
-      {"tmux-256color", "239", false, "7"},
-      {"xterm-256color", "239", false, "7"},
-      {"rxvt-unicode", "0", false, "7"},  // 88 colours: no grey of the design's among them
+      {"tmux-256color", nullptr, "239", false, "7"},
+      {"xterm-256color", nullptr, "239", false, "7"},
+      {"rxvt-unicode", nullptr, "0", false, "7"},  // 88 colours: no grey of the design's
       // Eight colours in only 64 pairs, one short of the painter's: the look without colour.
-      {"xterm", "", true, ""},
-      {"screen", "", true, ""},
-      {"xterm-mono", "", true, ""},
-      {"vt100", "", true, ""},
+      {"xterm", nullptr, "", true, ""},
+      {"screen", nullptr, "", true, ""},
+      {"xterm-mono", nullptr, "", true, ""},
+      {"vt100", nullptr, "", true, ""},
+      // NO_COLOR with any value asks for no colour; empty is as unset.
+      {"tmux-256color", "1", "", true, ""},
+      {"xterm-256color", "yes", "", true, ""},
+      {"tmux-256color", "", "239", false, "7"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.term);
+    SCOPED_TRACE(std::string(c.term) + " NO_COLOR=" + (c.no_colour ? c.no_colour : "(unset)"));
     Program host = DialogRun::host_program(kQuestion, {});
-    host.argv.insert(host.argv.begin(), {"env", std::string("TERM=") + c.term});
+    std::vector<std::string> env{"env", "-u", "NO_COLOR", std::string("TERM=") + c.term};
+    if (c.no_colour != nullptr) env.push_back(std::string("NO_COLOR=") + c.no_colour);
+    host.argv.insert(host.argv.begin(), env.begin(), env.end());
     DialogRun run(host, 80, 24);
     ASSERT_TRUE(run.shown()) << run.tmux().screen();
     const std::string screen = run.tmux().screen(true);
@@ -582,6 +589,43 @@ TEST(TtyDialog, LookFollowsTheTerminalsColours) {
     }
     run.tmux().keys({"Escape"});
     EXPECT_TRUE(run.ended_restored());
+  }
+}
+
+// The countdown in its warning seconds: red where there is colour, reverse video and bold
+// with NO_COLOR, as on a terminal without colours.
+TEST(TtyDialog, WarningCountdownWithoutColourIsReverseAndBold) {
+  struct Case {
+    const char* no_colour;
+    std::string fore;
+    bool reverse;
+  };
+  const Case cases[] = {{nullptr, "1", false}, {"1", "", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.no_colour ? c.no_colour : "(unset)");
+    // 6 seconds: "[02]" and "[01]" are the warning seconds.
+    Program host = DialogRun::host_program(joined(kQuestion, {"COUNTDOWN_SECONDS=6"}), {});
+    std::vector<std::string> env{"env", "-u", "NO_COLOR", "TERM=tmux-256color"};
+    if (c.no_colour != nullptr) env.push_back(std::string("NO_COLOR=") + c.no_colour);
+    host.argv.insert(host.argv.begin(), env.begin(), env.end());
+    DialogRun run(host, 80, 24);
+    ASSERT_TRUE(run.shown()) << run.tmux().screen();
+    ASSERT_TRUE(run.tmux().wait_for_text("[02]")) << run.tmux().screen();
+    const std::string screen = run.tmux().screen(true);
+    SCOPED_TRACE(screen);
+    const auto rows = cells(screen);
+    std::vector<Cell> counter;
+    for (const char* text : {"[02]", "[01]"}) {
+      counter = cells_of(rows, text);
+      if (!counter.empty()) break;
+    }
+    ASSERT_FALSE(counter.empty());
+    for (const Cell& cell : counter) {
+      EXPECT_EQ(cell.fore, c.fore) << cell.glyph;
+      EXPECT_EQ(cell.reverse, c.reverse) << cell.glyph;
+      EXPECT_TRUE(cell.bold) << cell.glyph;
+    }
+    EXPECT_TRUE(run.ended_restored());  // by the countdown
   }
 }
 
@@ -685,8 +729,9 @@ TEST(TtyDialog, SignalsRestoreTheTerminalThenReachTheHost) {
     int status;  // what the shell saw
   };
   const Case cases[] = {
-      {SIGTERM, {"--exit-on-signal", "42"}, 42},  // the host's own handler runs
-      {SIGHUP, {"--exit-on-signal", "43"}, 43},
+      // The host's own handler runs, after the terminal came back as it asked.
+      {SIGTERM, {"--exit-on-signal", "42", "--signals-end-dialog"}, 42},
+      {SIGHUP, {"--exit-on-signal", "43", "--signals-end-dialog"}, 43},
       {SIGINT, {}, 128 + SIGINT},  // the default action ends the process
       {SIGTERM, {}, 128 + SIGTERM},
   };

@@ -2,10 +2,13 @@
 // from NAME=VALUE arguments, runs the dialog once and writes how it ended and the
 // answer fields to a file. The terminal tests drive it in tmux.
 //
-//   tty_host --out FILE [--openings N] [--exit-on-signal STATUS] NAME=VALUE...
+//   tty_host --out FILE [--openings N] [--exit-on-signal STATUS] [--signals-end-dialog]
+//            NAME=VALUE...
 //
 // With --openings the dialog opens N times in a row, each time anew; the file tells
-// how the last one ended.
+// how the last one ended. --exit-on-signal installs a handler for SIGINT, SIGTERM and
+// SIGHUP that ends the process with STATUS; --signals-end-dialog has such handlers end
+// the dialog (and put the terminal back) before they run, as the command line does.
 //
 // Text values are UTF-8, stored in Windows-1252; "\xHH" puts any byte, "\\" a
 // backslash. Integer fields take decimal numbers.
@@ -108,6 +111,7 @@ std::string_view end_name(zortana::dialog::ModalEnd end) {
 int main(int argc, char** argv) {
   std::string out_path;
   int openings = 1;
+  zortana::dialog::WindowOptions options;
   zortana::record::RecordBuffer bytes = zortana::record::blank_record();
   try {
     for (int i = 1; i < argc; ++i) {
@@ -119,6 +123,8 @@ int main(int argc, char** argv) {
       } else if (arg == "--exit-on-signal" && i + 1 < argc) {
         g_signal_status = std::stoi(argv[++i]);
         for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, exit_on_signal);
+      } else if (arg == "--signals-end-dialog") {
+        options.handled_signals = zortana::dialog::HandledSignals::End;
       } else if (const auto eq = arg.find('='); eq != std::string_view::npos) {
         const auto f = field_named(arg.substr(0, eq));
         if (!f) throw std::runtime_error("no field " + std::string(arg.substr(0, eq)));
@@ -133,7 +139,7 @@ int main(int argc, char** argv) {
   }
 
   zortana::runtime::RecordRegistry::instance().share(zortana::record::kRecordName, bytes);
-  const auto window = zortana::dialog::make_tty_window_system({});
+  const auto window = zortana::dialog::make_tty_window_system(options);
   zortana::dialog::FormRuntime form(&zortana::events::entry, window.get());
   zortana::dialog::ModalEnd end{};
   try {

@@ -1,8 +1,8 @@
 // The type library of M-ZOR.dll: library M-ZOR 2026.4 with exactly three types, the class
 // F-ZOR, its dispatch interface _MethodSetF-ZOR and its source interface _EventSetF-ZOR.
 
+#include "module/VersionStrings.h"
 #include "tools/typelib/TypeLibSteps.h"
-#include "zortana/version.h"
 
 namespace zortana::tools {
 namespace {
@@ -51,7 +51,7 @@ void add_methods(ICreateTypeInfo* info) {
 void write_module_typelib(SYSKIND kind, const wchar_t* path) {
   ICreateTypeLib2* lib = nullptr;
   check(CreateTypeLib2(kind, const_cast<LPOLESTR>(path), &lib), "CreateTypeLib2");
-  name_library(lib, L"M-ZOR", mzor::kLibId, ZORTANA_VERSION_MAJOR, ZORTANA_VERSION_MINOR);
+  name_library(lib, L"M-ZOR", mzor::kLibId, MZOR_TYPELIB_MAJOR, MZOR_TYPELIB_MINOR);
 
   ITypeInfo* dispatch = idispatch_of_stdole();
   constexpr WORD kHidden = TYPEFLAG_FHIDDEN | TYPEFLAG_FDISPATCHABLE;

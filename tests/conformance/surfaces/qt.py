@@ -19,17 +19,17 @@ END_WAIT = 4
 class Qt:
     name = "qt"
 
-    def __init__(self, zortana, work, displays=(99, 89)):
+    def __init__(self, zortana, work, lanes=2):
         self.zortana = zortana
         self.work = work
-        self.servers = XServers(list(displays), work)
+        self.servers = XServers(lanes, work)
 
     @property
     def lanes(self):
-        return len(self.servers.displays) or len(self.servers.numbers)
+        return len(self.servers.displays) or self.servers.count
 
     def unavailable(self):
-        for tool in ("Xvfb", "xdotool", "xdpyinfo"):
+        for tool in ("Xvfb", "xdotool"):
             if shutil.which(tool) is None:
                 return f"{tool} is not installed"
         # The Qt window system is a plugin beside the built program.

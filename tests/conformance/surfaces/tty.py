@@ -12,7 +12,7 @@ import time
 
 from surfaces import geometry
 
-SOCKET = "zortana-conform"
+SOCKET = f"zortana-conform-{os.getpid()}"  # this run's own tmux server
 COLUMNS, ROWS = 80, 24
 PIXELS_PER_COLUMN, PIXELS_PER_ROW = 5, 9
 WINDOW_WAIT = 20

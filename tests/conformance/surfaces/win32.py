@@ -27,7 +27,7 @@ def windows_path(path):
 class Win32:
     name = "win32"
 
-    def __init__(self, zortana, work, displays=(99, 89)):
+    def __init__(self, zortana, work, lanes=2):
         here = os.path.dirname(os.path.abspath(__file__))
         source = os.path.normpath(os.path.join(here, "..", "..", ".."))
         self.exe = os.environ.get("ZORTANA_WIN32_EXE",
@@ -35,12 +35,12 @@ class Win32:
         # "..\Img\Zor\" from the Linux program's folder reaches the built bitmaps.
         self.cwd = os.path.dirname(zortana)
         self.work = work
-        self.servers = XServers(list(displays), work)
+        self.servers = XServers(lanes, work)
         self.envs = []
 
     @property
     def lanes(self):
-        return len(self.servers.displays) or len(self.servers.numbers)
+        return len(self.servers.displays) or self.servers.count
 
     def unavailable(self):
         for tool in ("wine", "wineserver", "Xvfb", "xdotool"):

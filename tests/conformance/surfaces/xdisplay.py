@@ -1,58 +1,37 @@
-"""Private X servers for the window surfaces: one Xvfb per display number asked for (or the
-next free number above it), started and waited for, and ended by the suite itself."""
+"""Private X servers for the window surfaces: one Xvfb per lane, each on a display that
+Xvfb picks itself, started and waited for, and ended by the suite itself."""
 
 import os
 import subprocess
+import sys
 import time
 
-
-def _answers(display):
-    return subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL).returncode == 0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "support"))
+from private_x import PrivateX  # noqa: E402
 
 
 class XServers:
-    def __init__(self, numbers, log_folder):
-        self.numbers = numbers
+    def __init__(self, count, log_folder):
+        self.count = count
         self.log_folder = log_folder
         self.displays = []
         self._servers = []
 
     def start(self):
-        taken = set()
-        for first in self.numbers:
-            for n in range(first, first + 20):
-                if n in taken or os.path.exists(f"/tmp/.X{n}-lock") or \
-                        os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                    continue
-                display = f":{n}"
-                log = open(os.path.join(self.log_folder, f"xvfb-{n}.log"), "w")
-                server = subprocess.Popen(
-                    ["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     "-noreset"], stdout=log, stderr=log, stdin=subprocess.DEVNULL)
-                give_up = time.monotonic() + 10
-                while time.monotonic() < give_up and server.poll() is None:
-                    if _answers(display):
-                        break
-                    time.sleep(0.05)
-                if server.poll() is None and _answers(display):
-                    self._servers.append(server)
-                    self.displays.append(display)
-                    taken.add(n)
-                    break
-                server.kill()
-                server.wait()
+        for _ in range(self.count):
+            server = PrivateX()
+            try:
+                self.displays.append(server.start())
+                self._servers.append(server)
+            except RuntimeError:
+                break
         if not self.displays:
-            raise RuntimeError(f"no Xvfb could be started on {self.numbers} or above")
+            raise RuntimeError("no Xvfb could be started")
 
     def stop(self):
         for server in self._servers:
-            server.terminate()
-            try:
-                server.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                server.kill()
-                server.wait()
+            server.stop()
         self._servers.clear()
 
 
