@@ -8,7 +8,6 @@
 #include <array>
 #include <atomic>
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -18,6 +17,7 @@
 #include "host/win32/FactoryObject.h"
 #include "host/win32/RecordMembers.h"
 #include "host/win32/RecordText.h"
+#include "host/win32/ScriptValue.h"
 #include "host/win32/TypeInfo.h"
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
@@ -81,8 +81,9 @@ class Record final : public DispatchObject {
  public:
   Record() : DispatchObject(kIidRecord, type_info_of(own_module(), kIidRecord)) { ++g_objects; }
 
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO* error, UINT* arg_error) override;
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
+                                   DISPPARAMS* params, VARIANT* result, EXCEPINFO* error,
+                                   UINT* arg_error) override;
 
   HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** out) override {
     if (out == nullptr) return E_POINTER;
@@ -96,17 +97,19 @@ class Record final : public DispatchObject {
     --g_objects;
   }
   HRESULT get(const RecordMember& m, VARIANT* result);
-  HRESULT put(const RecordMember& m, const VARIANT& value, EXCEPINFO* error);
-  HRESULT put_text(Field f, const VARIANT& value, EXCEPINFO* error);
+  HRESULT put(const RecordMember& m, const VARIANT& value, LCID locale, EXCEPINFO* error);
+  HRESULT put_text(Field f, const VARIANT& value, LCID locale, EXCEPINFO* error);
   HRESULT put_integer(Field f, const VARIANT& value, EXCEPINFO* error);
   HRESULT put_bytes(const VARIANT& value, EXCEPINFO* error);
-  HRESULT refuse(const std::wstring& why, EXCEPINFO* error) {
-    return dispatch_exception(error, kSource, why, E_INVALIDARG, kIidRecord);
+  // A value of the wrong kind is DISP_E_TYPEMISMATCH, a number out of range
+  // DISP_E_OVERFLOW, a value of the right kind that does not fit E_INVALIDARG.
+  HRESULT refuse(const std::wstring& why, EXCEPINFO* error, HRESULT status = E_INVALIDARG) {
+    return dispatch_exception(error, kSource, why, status, kIidRecord);
   }
 };
 
-HRESULT Record::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                       EXCEPINFO* error, UINT* arg_error) {
+HRESULT Record::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
+                       VARIANT* result, EXCEPINFO* error, UINT* arg_error) {
   if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
   const RecordMember* m = record_member(id);
   if (m == nullptr) return DISP_E_MEMBERNOTFOUND;
@@ -122,7 +125,7 @@ HRESULT Record::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* para
   if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) {
     if (p.cArgs != 1) return DISP_E_BADPARAMCOUNT;
     if (arg_error != nullptr) *arg_error = 0;
-    return put(*m, p.rgvarg[0], error);
+    return put(*m, p.rgvarg[0], locale, error);
   }
   if ((flags & (DISPATCH_PROPERTYGET | DISPATCH_METHOD)) == 0) return DISP_E_MEMBERNOTFOUND;
   if (p.cArgs != 0) return DISP_E_BADPARAMCOUNT;
@@ -134,13 +137,23 @@ HRESULT Record::get(const RecordMember& m, VARIANT* result) {
   VariantInit(result);
   const Held held(g_lock);
   if (m.kind == RecordMemberKind::Bytes) {
-    SAFEARRAY* bytes = SafeArrayCreateVector(VT_UI1, 0, ULONG(g_record.size()));
+    // An array of variants, each a byte: script clients read it as they read their own
+    // arrays (VBScript's UBound and b(i), JScript's new VBArray(b).toArray()), which an
+    // array of bare bytes they cannot.
+    SAFEARRAY* bytes = SafeArrayCreateVector(VT_VARIANT, 0, ULONG(g_record.size()));
     if (bytes == nullptr) return E_OUTOFMEMORY;
     void* data = nullptr;
-    SafeArrayAccessData(bytes, &data);
-    std::memcpy(data, g_record.data(), g_record.size());
+    if (FAILED(SafeArrayAccessData(bytes, &data))) {
+      SafeArrayDestroy(bytes);
+      return E_OUTOFMEMORY;
+    }
+    auto* items = static_cast<VARIANT*>(data);
+    for (std::size_t i = 0; i < g_record.size(); ++i) {
+      items[i].vt = VT_UI1;
+      items[i].bVal = BYTE(g_record[i]);
+    }
     SafeArrayUnaccessData(bytes);
-    result->vt = VT_ARRAY | VT_UI1;
+    result->vt = VT_ARRAY | VT_VARIANT;
     result->parray = bytes;
     return S_OK;
   }
@@ -161,10 +174,10 @@ HRESULT Record::get(const RecordMember& m, VARIANT* result) {
   return S_OK;
 }
 
-HRESULT Record::put(const RecordMember& m, const VARIANT& value, EXCEPINFO* error) {
+HRESULT Record::put(const RecordMember& m, const VARIANT& value, LCID locale, EXCEPINFO* error) {
   switch (m.kind) {
     case RecordMemberKind::Text:
-      return put_text(*m.field, value, error);
+      return put_text(*m.field, value, locale, error);
     case RecordMemberKind::Integer:
       return put_integer(*m.field, value, error);
     case RecordMemberKind::Bytes:
@@ -176,70 +189,48 @@ HRESULT Record::put(const RecordMember& m, const VARIANT& value, EXCEPINFO* erro
   }
 }
 
-HRESULT Record::put_text(Field f, const VARIANT& value, EXCEPINFO* error) {
+HRESULT Record::put_text(Field f, const VARIANT& value, LCID locale, EXCEPINFO* error) {
   const auto name = wide(record::layout(f).name);
-  VARIANT text;
-  VariantInit(&text);
-  if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&value), 0, VT_BSTR))) {
-    return refuse(name + L" takes a text", error);
+  const ScriptText text = script_text(value, locale);
+  if (text.status != S_OK) {
+    return refuse(name + L" takes a text; " + text.shown + L" is not one", error, text.status);
   }
   std::string bytes;
   std::wstring why;
-  const bool ok = encode_field_text(
-      f, std::wstring_view(text.bstrVal, text.bstrVal ? SysStringLen(text.bstrVal) : 0), &bytes,
-      &why);
-  VariantClear(&text);
-  if (!ok) return refuse(why, error);
+  if (!encode_field_text(f, text.text, &bytes, &why)) return refuse(why, error);
   const Held held(g_lock);
   std::memcpy(g_record.data() + record::layout(f).offset, bytes.data(), bytes.size());
   return S_OK;
 }
 
+// The 16 bits of an integer field, written as a signed or as an unsigned number.
+constexpr std::int64_t kIntegerLow = -32768;
+constexpr std::int64_t kIntegerHigh = 65535;
+
 HRESULT Record::put_integer(Field f, const VARIANT& value, EXCEPINFO* error) {
-  const std::wstring range =
-      wide(record::layout(f).name) + L" takes a whole number from -32768 to 65535";
-  VARIANT number;
-  VariantInit(&number);
-  if (FAILED(VariantChangeType(&number, const_cast<VARIANT*>(&value), 0, VT_R8)))
-    return refuse(range, error);
-  const double v = number.dblVal;
-  // A fraction or a number out of range is refused, never rounded or cut to fit.
-  if (!(v >= -32768 && v <= 65535) || std::floor(v) != v) {
-    wchar_t shown[40];
-    std::swprintf(shown, 40, L"%.17g", v);
-    return refuse(range + L"; " + shown + L" is not one", error);
+  const ScriptNumber n = script_number(value, kIntegerLow, kIntegerHigh, true);
+  if (n.status != S_OK) {
+    return refuse(wide(record::layout(f).name) + L" takes a whole number from -32768 to 65535; " +
+                      n.shown + L" is not one",
+                  error, n.status);
   }
   const Held held(g_lock);
-  record::ExchangeRecord(g_record.data()).set_unsigned_integer(f, std::uint16_t(std::int32_t(v)));
+  record::ExchangeRecord(g_record.data()).set_unsigned_integer(f, std::uint16_t(n.value));
   return S_OK;
 }
 
 HRESULT Record::put_bytes(const VARIANT& value, EXCEPINFO* error) {
-  const std::wstring want = L"Bytes takes an array of exactly " + std::to_wstring(g_record.size()) +
-                            L" bytes (the whole record)";
-  VARIANT bytes;
-  VariantInit(&bytes);
-  if (FAILED(VariantCopyInd(&bytes, const_cast<VARIANT*>(&value))) ||
-      bytes.vt != (VT_ARRAY | VT_UI1) || SafeArrayGetDim(bytes.parray) != 1) {
-    VariantClear(&bytes);
-    return refuse(want, error);
+  // Read whole first: a refused array leaves the record as it was.
+  record::RecordBuffer taken{};
+  std::wstring why;
+  const HRESULT read = script_bytes(value, taken, &why);
+  if (read != S_OK) {
+    return refuse(L"Bytes takes an array of exactly " + std::to_wstring(taken.size()) +
+                      L" numbers from 0 to 255 (the whole record); " + why,
+                  error, read);
   }
-  LONG low = 0, high = -1;
-  SafeArrayGetLBound(bytes.parray, 1, &low);
-  SafeArrayGetUBound(bytes.parray, 1, &high);
-  const LONG count = high - low + 1;
-  if (count != LONG(g_record.size())) {
-    VariantClear(&bytes);
-    return refuse(want + L"; the array has " + std::to_wstring(count), error);
-  }
-  void* data = nullptr;
-  SafeArrayAccessData(bytes.parray, &data);
-  {
-    const Held held(g_lock);
-    std::memcpy(g_record.data(), data, g_record.size());
-  }
-  SafeArrayUnaccessData(bytes.parray);
-  VariantClear(&bytes);
+  const Held held(g_lock);
+  g_record = taken;
   return S_OK;
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <bit>
+#include <cwchar>
 #include <string>
 
 namespace zortana::runtime {
@@ -46,21 +47,36 @@ bool remove_tree(const std::wstring& key) {
 
 #ifdef _WIN64
 constexpr SYSKIND kSysKind = SYS_WIN64;
+constexpr wchar_t kSysKindKey[] = L"win64";
 constexpr REGSAM kOtherView = KEY_WOW64_32KEY;
 #else
 constexpr SYSKIND kSysKind = SYS_WIN32;
+constexpr wchar_t kSysKindKey[] = L"win32";
 constexpr REGSAM kOtherView = KEY_WOW64_64KEY;  // no other view on 32-bit Windows: our own
 #endif
+constexpr LCID kLibraryLocale = 0x0409;
 
-// Whether the key exists in the other bitness's view of HKEY_CLASSES_ROOT.
-bool other_view_has(const std::wstring& key) {
+// Whether the key exists under HKEY_CLASSES_ROOT, in our view or (with kOtherView) in the
+// other bitness's.
+bool has_key(const std::wstring& key, REGSAM view = 0) {
   HKEY h = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ | kOtherView, &h) !=
-      ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ | view, &h) != ERROR_SUCCESS) {
     return false;
   }
   RegCloseKey(h);
   return true;
+}
+
+// Our bitness's part of the type library's key as RegisterTypeLib writes it: under
+// TypeLib, the library's identifier, its version in hex, the locale 409, win32 or win64.
+std::wstring library_part_key(const ServerEntries& server) {
+  wchar_t version[16];
+  std::swprintf(version, 16, L"%x.%x", unsigned(server.library_major),
+                unsigned(server.library_minor));
+  wchar_t locale[8];
+  std::swprintf(locale, 8, L"%lx", static_cast<unsigned long>(kLibraryLocale));
+  return L"TypeLib\\" + guid_text(*server.library_id) + L"\\" + version + L"\\" + locale + L"\\" +
+         kSysKindKey;
 }
 
 }  // namespace
@@ -108,15 +124,19 @@ HostStatus unregister_server(const ServerEntries& server) {
   const std::wstring clsid = L"CLSID\\" + guid_text(*server.class_id);
   if (!remove_tree(clsid)) return SELFREG_E_CLASS;
   // Our bitness's part of the type library's key; the key itself goes with the last part.
-  const HRESULT lib =
-      UnRegisterTypeLib(std::bit_cast<GUID>(*server.library_id), server.library_major,
-                        server.library_minor, 0x0409, kSysKind);
-  if (FAILED(lib) && lib != TYPE_E_REGISTRYACCESS && lib != TYPE_E_CANTLOADLIBRARY &&
-      lib != TYPE_E_LIBNOTREGISTERED) {
-    return SELFREG_E_TYPELIB;
+  // A part that is not there is nothing to remove: asked to remove it anyway, some systems
+  // answer with a plain E_INVALIDARG, which cannot be told from a real failure.
+  if (has_key(library_part_key(server))) {
+    const HRESULT lib =
+        UnRegisterTypeLib(std::bit_cast<GUID>(*server.library_id), server.library_major,
+                          server.library_minor, kLibraryLocale, kSysKind);
+    if (FAILED(lib) && lib != TYPE_E_REGISTRYACCESS && lib != TYPE_E_CANTLOADLIBRARY &&
+        lib != TYPE_E_LIBNOTREGISTERED) {
+      return SELFREG_E_TYPELIB;
+    }
   }
   // The other bitness's server of this class, if registered, still needs the ProgIDs.
-  if (other_view_has(clsid + L"\\InprocServer32")) return S_OK;
+  if (has_key(clsid + L"\\InprocServer32", kOtherView)) return S_OK;
   if (!remove_tree(server.prog_id) || !remove_tree(server.version_independent_prog_id)) {
     return SELFREG_E_CLASS;
   }

@@ -145,7 +145,8 @@ inline constexpr std::int32_t kDispEnabled = -514;
 // Dispatch identifiers of IRecord: one property per record field, named after it, with
 // the identifier 1 + the field's place in record order (POS_X 1 ... ANSWER_TIMEOUT 27);
 // texts are strings, integers numbers, the three ANSWER_ fields read-only. Bytes is the
-// whole record as an array of 575 bytes (read and written whole); Clear makes it blank.
+// whole record, read as an array of 575 variants each a byte and written whole from any
+// array of 575 numbers from 0 to 255; Clear makes it blank.
 inline constexpr std::int32_t kDispRecordFirstField = 1;
 inline constexpr std::int32_t kDispRecordBytes = 100;
 inline constexpr std::int32_t kDispRecordClear = 101;

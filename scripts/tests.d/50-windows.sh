@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Cross builds M-ZOR.dll and zortana.exe for 32- and 64-bit Windows and tests them under
-# Wine on a private X display: export table and resources, regsvr32 and /u with the
-# registry keys, a COM host driving the real dialog, a host that unloads the module, Wine's
-# own cscript as a VBScript and JScript client of Zortana.Record and MZOR.FZOR, both
-# bitnesses registered in one prefix, a clean build that makes its Wine prefix once, and
+# Wine on a private X display: export table and resources, regsvr32 and /u (also of what
+# is not registered) with the registry keys, a COM host driving the real dialog, a host
+# that unloads the module, the values Zortana.Record takes and refuses, Wine's own cscript
+# as a VBScript and JScript client of Zortana.Record and MZOR.FZOR, both bitnesses
+# registered in one prefix, a clean build that makes its Wine prefix once, and
 # the command-line tool's own end-to-end groups (tests/cli/zortana_test.py) with its
 # native window answered by xdotool. Each architecture gets a throw-away Wine prefix of
 # its own (build-win32/wineprefix, build-win64/wineprefix), whose wineserver is stopped
@@ -122,7 +123,7 @@ for arch in i686 x86_64; do
   cmake -S . -B $build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-$arch.cmake \
     -DCMAKE_BUILD_TYPE=Release -DZORTANA_TESTS=ON -DZORTANA_BENCH=OFF -DZORTANA_QT=OFF \
     -DZORTANA_TTY=OFF -DZORTANA_WINEPREFIX="$prefix" >/dev/null
-  cmake --build $build --target M-ZOR comhost detachhost winprobe zortana
+  cmake --build $build --target M-ZOR comhost detachhost winprobe recordvalues zortana
   bin=$root/$build/bin
   tmp=$root/$build/test-output
   mkdir -p "$tmp"
@@ -131,6 +132,12 @@ for arch in i686 x86_64; do
     fail "$arch: export table and resources"
 
   cd "$bin"
+  # Unregistering what is not registered (a new prefix) succeeds, as installers expect.
+  for dll in M-ZOR.dll zorrt.dll; do
+    status=0
+    timeout 120 wine "$regsvr32" /u /s $dll </dev/null >/dev/null 2>&1 || status=$?
+    [ $status = 0 ] || fail "$arch: regsvr32 /u $dll with nothing registered: status $status"
+  done
   timeout 120 wine "$regsvr32" /s M-ZOR.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 M-ZOR.dll"
   timeout 120 wine "$regsvr32" /s zorrt.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 zorrt.dll"
   while IFS='|' read -r key name want; do
@@ -295,6 +302,18 @@ ROWS
     "caught 80070057 from Zortana.Record: TITLE: the text has 51 characters; TITLE holds at most 50 characters" \
     "TITLE is still []"
   if grep -q "not reached" "$tmp/too-long.vbs.txt"; then fail "$arch: the uncaught error did not stop the script"; fi
+  # Values a field does not hold are refused: every kind of variant from C++, then the
+  # script engines' own values (tables of cases; each script prints what differs).
+  if timeout 120 wine recordvalues.exe </dev/null >"$tmp/recordvalues.txt" 2>&1; then
+    tail -n 1 "$tmp/recordvalues.txt"
+  else
+    cat "$tmp/recordvalues.txt"
+    fail "$arch: Zortana.Record's values by kind of variant"
+  fi
+  for client in values.js values.vbs; do
+    run_script $client || fail "$arch: $client: cscript status $?"
+    expect_lines "$tmp/$client.txt" "$client: values a field holds" "all rows as expected" "done"
+  done
   run_script no-record.vbs || fail "$arch: no-record.vbs: cscript status $?"
   expect_lines "$tmp/no-record.vbs.txt" "DoModal without a record" \
     "refused: DoModal refused: no record WK_ZORTANA is shared (share its 575 bytes with ZorrtShareRecord first)" \
@@ -307,6 +326,12 @@ ROWS
   timeout 120 wine "$regsvr32" /u /s M-ZOR.dll </dev/null >/dev/null 2>&1 || fail "$arch: regsvr32 /u M-ZOR.dll"
   for key in "HKCR\\CLSID\\$clsid" "HKCR\\MZOR.FZOR.1" "HKCR\\MZOR.FZOR" "HKCR\\TypeLib\\$libid"; do
     if wine reg query "$key" /reg:$bits </dev/null >/dev/null 2>&1; then fail "$arch: $key left after /u"; fi
+  done
+  # And a second time, once all is gone.
+  for dll in zorrt.dll M-ZOR.dll; do
+    status=0
+    timeout 120 wine "$regsvr32" /u /s $dll </dev/null >/dev/null 2>&1 || status=$?
+    [ $status = 0 ] || fail "$arch: a second regsvr32 /u $dll: status $status"
   done
   cd "$root"
   wineserver -k >/dev/null 2>&1 || true
@@ -336,6 +361,7 @@ for first in 64 32; do
   servers register 32
   servers register 64
   servers unregister $first
+  servers unregister $first  # nothing of that bitness left: still a success, and harmless
   for key in "${shared_keys[@]}"; do
     wine reg query "$key" /reg:$other </dev/null >/dev/null 2>&1 ||
       fail "both bitnesses: $key gone after /u of the $first-bit servers"

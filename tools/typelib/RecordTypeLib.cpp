@@ -17,10 +17,10 @@ std::wstring wide(std::string_view ascii) {
 }
 
 // A property: strings for texts, 16-bit numbers for integers, a 32-bit number for the
-// unsigned ANSWER_TIMEOUT, an array of bytes for Bytes.
+// unsigned ANSWER_TIMEOUT, an array of variants (each a byte) for Bytes.
 void add_property(ICreateTypeInfo* info, UINT index, const runtime::RecordMember& m) {
-  TYPEDESC byte{};
-  byte.vt = VT_UI1;
+  TYPEDESC item{};
+  item.vt = VT_VARIANT;
   VARDESC v{};
   v.memid = m.id;
   v.varkind = VAR_DISPATCH;
@@ -30,7 +30,7 @@ void add_property(ICreateTypeInfo* info, UINT index, const runtime::RecordMember
       break;
     case RecordMemberKind::Bytes:
       v.elemdescVar.tdesc.vt = VT_SAFEARRAY;
-      v.elemdescVar.tdesc.lptdesc = &byte;
+      v.elemdescVar.tdesc.lptdesc = &item;
       break;
     default:
       v.elemdescVar.tdesc.vt =

@@ -792,20 +792,24 @@ void record_object_scenario() {
   check(field_bytes(Field::TITLE) == title_before, "a refused text leaves the field as it was");
   check(ExchangeRecord(const_cast<std::byte*>(bytes)).integer(Field::POS_X) == -5,
         "a refused number leaves the field as it was");
-  // Bytes: the whole record as 575 bytes, read and written whole.
+  // Bytes: the whole record as 575 variants, each a byte, read and written whole.
   VARIANT all;
   check(record_call(r, L"Bytes", DISPATCH_PROPERTYGET, nullptr, &all) == S_OK &&
-            all.vt == (VT_ARRAY | VT_UI1),
-        "Bytes is a byte array");
-  if (all.vt == (VT_ARRAY | VT_UI1)) {
+            all.vt == (VT_ARRAY | VT_VARIANT),
+        "Bytes is an array of variants");
+  if (all.vt == (VT_ARRAY | VT_VARIANT)) {
     LONG low = 0, high = 0;
     SafeArrayGetLBound(all.parray, 1, &low);
     SafeArrayGetUBound(all.parray, 1, &high);
     void* data = nullptr;
     SafeArrayAccessData(all.parray, &data);
-    check(high - low + 1 == 575 && std::memcmp(data, bytes, 575) == 0,
-          "Bytes holds the 575 bytes of the record");
-    static_cast<unsigned char*>(data)[6] = 'Z';  // TITLE's first character
+    auto* items = static_cast<VARIANT*>(data);
+    bool same = high - low + 1 == 575;
+    for (LONG i = 0; same && i < 575; ++i) {
+      same = items[i].vt == VT_UI1 && items[i].bVal == static_cast<BYTE>(bytes[i]);
+    }
+    check(same, "Bytes holds the 575 bytes of the record, each a VT_UI1");
+    items[6].bVal = 'Z';  // TITLE's first character
     SafeArrayUnaccessData(all.parray);
     check(record_call(r, L"Bytes", DISPATCH_PROPERTYPUT, &all, nullptr) == S_OK &&
               field_bytes(Field::TITLE)[0] == 'Z',

@@ -11,8 +11,7 @@ Set f = CreateObject("MZOR.FZOR")
 ok = f.DoModal()
 WScript.Echo "answer ok=" & ok & " button=" & r.ANSWER_BUTTON & " check=" & r.ANSWER_CHECK & " timeout=" & r.ANSWER_TIMEOUT
 If r.LINE_1 = Chr(191) & "Guardar los cambios?" Then WScript.Echo "LINE_1 reads back"
-' Wine's VBScript cannot look inside an array of bytes (UBound, LenB): the round trip
-' through Clear shows what Bytes holds.
+' The round trip through Clear shows what Bytes holds.
 b = r.Bytes
 If IsArray(b) Then WScript.Echo "Bytes is an array"
 r.Clear
