@@ -140,8 +140,10 @@ int main(int argc, char** argv) {
   for (int s = 1; s < NSIG; ++s) {
     struct sigaction after {};
     sigaction(s, nullptr, &after);
-    if (!same_action(before[std::size_t(s)], after))
-      changed += (changed.empty() ? "" : ",") + std::to_string(s);
+    if (!same_action(before[std::size_t(s)], after)) {
+      if (!changed.empty()) changed += ',';
+      changed += std::to_string(s);
+    }
   }
   const std::string part = std::string(argv[2]) + ".part";
   FILE* out = std::fopen(part.c_str(), "w");
