@@ -74,9 +74,11 @@ run_script() {  # name
   fi
 }
 
-# Waits (at most 10 s) for a visible window of that title and presses Alt+KEY there,
-# again every 2 s (at most 5 times) while the window stays: a window just mapped may not
-# take keys yet.
+# Waits (at most 10 s) for a visible window of that title, gives it the focus and presses
+# Alt+KEY, again every 2 s (at most 5 times) while the window stays: a window just mapped
+# may not take keys yet. The keys go to the focused window through the X server's test
+# extension, the release as well as the press: sent to the window itself, a release that
+# comes after the press closed it fails, and the key stays down for every later window.
 press_in_window() {  # title key
   local window="" tries
   for _ in $(seq 50); do
@@ -86,9 +88,11 @@ press_in_window() {  # title key
   [ -n "$window" ] || return 1
   for _ in 1 2 3 4 5; do
     sleep 0.5
-    # The key closes the window, so the release may find it gone: xdotool's complaint
-    # then goes to a file, and the script's answer shows whether the press arrived.
-    xdotool key --window "$window" "alt+$2" >"$tmp/xdotool.txt" 2>&1 || true
+    # A window that an earlier press closed late is not focused, and nothing is pressed;
+    # xdotool's complaint goes to a file.
+    if timeout 10 xdotool windowfocus --sync "$window" >"$tmp/xdotool.txt" 2>&1; then
+      xdotool key "alt+$2"
+    fi
     for ((tries = 0; tries < 15; tries++)); do
       xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
       sleep 0.1
