@@ -3,6 +3,7 @@ launcher and the programs under test, all in one process group that close() ends
 Every wait has a time limit."""
 
 import os
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -47,6 +48,7 @@ class Session:
         # Without DISPLAY the launcher leaves the X server's root window alone.
         self.spawn([launcher_path(), "--launch-immediately"], display=False)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        os.environ["XDG_RUNTIME_DIR"] = self.dir
         os.environ.pop("DISPLAY", None)  # the reader finds the bus through the session bus
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
@@ -56,6 +58,9 @@ class Session:
     def environment(self, display=True):
         env = dict(os.environ)
         env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        # The accessibility bus's socket goes under the runtime folder: the session's own,
+        # so another test run's launcher never takes its place.
+        env["XDG_RUNTIME_DIR"] = self.dir
         env.pop("AT_SPI_BUS_ADDRESS", None)
         if display:
             env["DISPLAY"] = self.display
@@ -93,3 +98,4 @@ class Session:
             except subprocess.TimeoutExpired:
                 pass
         self.group = None
+        shutil.rmtree(self.dir, ignore_errors=True)
