@@ -27,25 +27,34 @@ struct Style {
   short pair = 0;
 };
 
-// The colour pair of every foreground on every background: 1 + 8 * fore + back.
-short pair_of(AnsiColour fore, AnsiColour back) {
-  return static_cast<short>(1 + 8 * static_cast<short>(fore) + static_cast<short>(back));
-}
+// The backgrounds the painter draws on: black, the icon markers' red, yellow, green and
+// blue (blue also for focus), cyan for the status line, the form's light grey, and the
+// band's own grey where the terminal has 256 colours. Magenta is never a background, so
+// the pairs of the eight colours fit into the 63 that an 8-colour terminal has.
+enum class Ground : short { Black, Red, Green, Yellow, Blue, Cyan, White, Band };
 
-// Where the terminal has 256 colours, every foreground on the band's own grey as well.
-constexpr short kBandPairs = 65;
-short band_pair_of(AnsiColour fore) {
-  return static_cast<short>(kBandPairs + static_cast<short>(fore));
-}
 // The band's colour in the xterm 256-colour palette (80,80,80 gives grey 239).
 constexpr short kBandColour = xterm256_colour(design(Control::CmShape1).back);
+
+// The terminal colour number of each background.
+constexpr short kGroundColour[] = {0, 1, 2, 3, 4, 6, 7, kBandColour};
+
+// The colour pair of every foreground on every background: 1 + 8 * ground + fore.
+constexpr short pair_of(AnsiColour fore, Ground back) {
+  return static_cast<short>(1 + 8 * static_cast<short>(back) + static_cast<short>(fore));
+}
+
+// The highest pair each palette uses.
+constexpr short kEightPairs = pair_of(AnsiColour::White, Ground::White);
+constexpr short kGreyPairs = pair_of(AnsiColour::White, Ground::Band);
+static_assert(kEightPairs < 64, "an 8-colour terminal has pairs 1 to 63");
 
 // Which colours the painting may use.
 enum class Palette { Mono, Eight, Grey };
 
 Palette palette_of(const TerminalSession& session) {
-  if (!session.has_colour() || COLOR_PAIRS <= 64) return Palette::Mono;
-  if (COLORS >= 256 && COLOR_PAIRS > kBandPairs + 7) return Palette::Grey;
+  if (!session.has_colour() || COLORS < 8 || COLOR_PAIRS <= kEightPairs) return Palette::Mono;
+  if (COLORS >= 256 && COLOR_PAIRS > kGreyPairs) return Palette::Grey;
   return Palette::Eight;
 }
 
@@ -69,7 +78,7 @@ class Canvas {
  public:
   Canvas(Origin o, Palette palette) : origin_(o), palette_(palette) {}
 
-  Style colours(AnsiColour fore, AnsiColour back, attr_t mono = A_NORMAL,
+  Style colours(AnsiColour fore, Ground back, attr_t mono = A_NORMAL,
                 attr_t extra = A_NORMAL) const {
     if (palette_ == Palette::Mono) return {mono | extra, 0};
     return {extra, pair_of(fore, back)};
@@ -77,8 +86,8 @@ class Canvas {
   // A foreground on the band: the design's dark grey where there are 256 colours,
   // black on eight or sixteen, reverse video without colour.
   Style on_band(AnsiColour fore) const {
-    if (palette_ == Palette::Grey) return {A_NORMAL, band_pair_of(fore)};
-    return colours(fore, AnsiColour::Black, A_REVERSE);
+    if (palette_ == Palette::Grey) return {A_NORMAL, pair_of(fore, Ground::Band)};
+    return colours(fore, Ground::Black, A_REVERSE);
   }
   bool colour() const { return palette_ != Palette::Mono; }
 
@@ -118,7 +127,7 @@ std::u32string shown(const std::string& cp1252) {
 }
 
 Style form_style(const Canvas& c) {
-  return c.colours(AnsiColour::Black, AnsiColour::White);
+  return c.colours(AnsiColour::Black, Ground::White);
 }
 
 void paint_frame(const Canvas& c, const DialogModel& model) {
@@ -160,20 +169,20 @@ void paint_label(const Canvas& c, const DialogModel& model, Control label) {
   const CellBox band = cell_box(Control::CmShape1);
   const bool on_band = box.line >= band.row && box.line < band.row + band.height;
   const AnsiColour fore = ansi_colour(model.state(label).fore);
-  const Style s = on_band ? c.on_band(fore) : c.colours(fore, AnsiColour::White);
+  const Style s = on_band ? c.on_band(fore) : c.colours(fore, Ground::White);
   c.text(box.line, box.col, shown(model.state(label).caption), box.width, s);
 }
 
-AnsiColour ansi_of(MarkerColour m) {
+Ground ground_of(MarkerColour m) {
   switch (m) {
     case MarkerColour::Red:
-      return AnsiColour::Red;
+      return Ground::Red;
     case MarkerColour::Yellow:
-      return AnsiColour::Yellow;
+      return Ground::Yellow;
     case MarkerColour::Green:
-      return AnsiColour::Green;
+      return Ground::Green;
     default:
-      return AnsiColour::Blue;
+      return Ground::Blue;
   }
 }
 
@@ -205,10 +214,9 @@ void paint_icon(const Canvas& c, const DialogModel& model) {
   const CellBox box = cell_box(Control::IMAGEN1);
   const int left = box.col + (box.width - 5) / 2;
   const Style frame = form_style(c);
-  const AnsiColour back = ansi_of(marker.colour);
-  const AnsiColour fore = back == AnsiColour::Yellow || back == AnsiColour::Green
-                              ? AnsiColour::Black
-                              : AnsiColour::White;
+  const Ground back = ground_of(marker.colour);
+  const AnsiColour fore =
+      back == Ground::Yellow || back == Ground::Green ? AnsiColour::Black : AnsiColour::White;
   const Style symbol = c.colours(fore, back, A_REVERSE, A_BOLD);
   paint_box(c, CellBox{box.row, left, 5, 3, box.row + 1}, frame);
   c.text(box.row + 1, left + 1, widen(marker.symbol), 3, symbol);
@@ -245,12 +253,11 @@ struct CursorSpot {
 
 CursorSpot paint_button(const Canvas& c, const DialogModel& model, Control button, bool focused) {
   const CellBox box = cell_box(button);
-  const Style face = focused ? c.colours(AnsiColour::White, AnsiColour::Blue, A_REVERSE, A_BOLD)
-                             : c.colours(AnsiColour::White, AnsiColour::Black);
-  const Style key{face.attrs | A_UNDERLINE | (c.colour() ? A_BOLD : A_NORMAL),
-                  c.colour()
-                      ? pair_of(AnsiColour::Yellow, focused ? AnsiColour::Blue : AnsiColour::Black)
-                      : short{0}};
+  const Style face = focused ? c.colours(AnsiColour::White, Ground::Blue, A_REVERSE, A_BOLD)
+                             : c.colours(AnsiColour::White, Ground::Black);
+  const Style key{
+      face.attrs | A_UNDERLINE | (c.colour() ? A_BOLD : A_NORMAL),
+      c.colour() ? pair_of(AnsiColour::Yellow, focused ? Ground::Blue : Ground::Black) : short{0}};
   const ShownCaption caption = shown_caption(model.state(button).caption);
   const int inner = box.width - 2;
   const int n = std::min(static_cast<int>(caption.text.size()), inner);
@@ -265,8 +272,7 @@ CursorSpot paint_button(const Canvas& c, const DialogModel& model, Control butto
 CursorSpot paint_check_box(const Canvas& c, const DialogModel& model, bool focused) {
   const CellBox box = cell_box(Control::CHECK1);
   const Style s = form_style(c);
-  const Style mark =
-      focused ? c.colours(AnsiColour::White, AnsiColour::Blue, A_REVERSE, A_BOLD) : s;
+  const Style mark = focused ? c.colours(AnsiColour::White, Ground::Blue, A_REVERSE, A_BOLD) : s;
   // The caption is bold, as the window's check box font is.
   const Style caption_style{s.attrs | A_BOLD, s.pair};
   const Style key{caption_style.attrs | A_UNDERLINE, s.pair};
@@ -281,7 +287,7 @@ void paint_countdown(const Canvas& c, const DialogModel& model) {
   const CellBox box = cell_box(Control::TEXTO5);
   const AnsiColour fore = ansi_colour(model.state(Control::TEXTO5).fore);
   const bool warning = fore == AnsiColour::Red;
-  const Style s = c.colours(fore, AnsiColour::White, warning ? A_REVERSE : A_NORMAL, A_BOLD);
+  const Style s = c.colours(fore, Ground::White, warning ? A_REVERSE : A_NORMAL, A_BOLD);
   const std::u32string text = shown(model.state(Control::TEXTO5).caption);
   const int n = std::min(static_cast<int>(text.size()), box.width);
   c.fill(box.line, box.col, box.width, s);
@@ -291,7 +297,7 @@ void paint_countdown(const Canvas& c, const DialogModel& model) {
 
 void paint_status(const Canvas& c, const DialogModel& model, std::optional<Control> focus) {
   std::u32string tip = focus ? shown(model.state(*focus).tip) : std::u32string{};
-  const Style s = c.colours(AnsiColour::Black, AnsiColour::Cyan, A_REVERSE);
+  const Style s = c.colours(AnsiColour::Black, Ground::Cyan, A_REVERSE);
   const int row = kClient.height + 1;
   c.fill(row, -1, kDialogWidth, s);
   c.text(row, 0, tip.empty() ? std::u32string(kKeyHelp) : tip, kClient.width, s);
@@ -302,11 +308,11 @@ void paint_status(const Canvas& c, const DialogModel& model, std::optional<Contr
 FormPainter::FormPainter(const TerminalSession& session) : session_(session) {
   const Palette palette = palette_of(session);
   if (palette == Palette::Mono) return;
-  for (short fore = 0; fore < 8; ++fore) {
-    for (short back = 0; back < 8; ++back) {
-      init_pair(pair_of(AnsiColour(fore), AnsiColour(back)), fore, back);
+  const short grounds = palette == Palette::Grey ? 8 : 7;
+  for (short back = 0; back < grounds; ++back) {
+    for (short fore = 0; fore < 8; ++fore) {
+      init_pair(pair_of(AnsiColour(fore), Ground(back)), fore, kGroundColour[back]);
     }
-    if (palette == Palette::Grey) init_pair(band_pair_of(AnsiColour(fore)), fore, kBandColour);
   }
 }
 

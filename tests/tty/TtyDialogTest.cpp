@@ -538,7 +538,7 @@ TEST(TtyDialog, CountdownTurnsRedAtTheThreshold) {
 }
 
 // The band in the design's dark grey (80,80,80: xterm colour 239) where the terminal has
-// 256 colours, black on fewer, reverse video without colour or with NO_COLOR set; the
+// 256 colours, black on eight to 88, reverse video without colour or with NO_COLOR set; the
 // check box caption bold on every terminal, its box not.
 TEST(TtyDialog, LookFollowsTheTerminalsColours) {
   struct Case {
@@ -552,9 +552,9 @@ TEST(TtyDialog, LookFollowsTheTerminalsColours) {
       {"tmux-256color", nullptr, "239", false, "7"},
       {"xterm-256color", nullptr, "239", false, "7"},
       {"rxvt-unicode", nullptr, "0", false, "7"},  // 88 colours: no grey of the design's
-      // Eight colours in only 64 pairs, one short of the painter's: the look without colour.
-      {"xterm", nullptr, "", true, ""},
-      {"screen", nullptr, "", true, ""},
+      // Eight colours in 64 pairs: the band black.
+      {"xterm", nullptr, "0", false, "7"},
+      {"screen", nullptr, "0", false, "7"},
       {"xterm-mono", nullptr, "", true, ""},
       {"vt100", nullptr, "", true, ""},
       // NO_COLOR with any value asks for no colour; empty is as unset.
@@ -589,6 +589,62 @@ TEST(TtyDialog, LookFollowsTheTerminalsColours) {
     }
     run.tmux().keys({"Escape"});
     EXPECT_TRUE(run.ended_restored());
+  }
+}
+
+// On the usual 8-colour terminals (64 colour pairs) every part keeps its design colour as
+// near as eight colours come: light text on the black band, black on the form's light
+// grey, the countdown navy (blue) and then red, the focused button on blue.
+TEST(TtyDialog, EightColourTerminalsDrawTheDesign) {
+  for (const char* term : {"xterm", "linux", "screen", "tmux"}) {
+    SCOPED_TRACE(term);
+    // 3 seconds: "[03]" and "[02]" in the design colour, "[01]" the warning second.
+    Program host = DialogRun::host_program(joined(kQuestion, {"COUNTDOWN_SECONDS=3"}), {});
+    host.argv.insert(host.argv.begin(), {"env", "-u", "NO_COLOR", std::string("TERM=") + term});
+    DialogRun run(host, 80, 24);
+    ASSERT_TRUE(run.shown()) << run.tmux().screen();
+    const std::string screen = run.tmux().screen(true);
+    const auto rows = cells(screen);
+    SCOPED_TRACE(screen);
+    struct Part {
+      std::string text;
+      std::size_t from, count;  // the cells of the text looked at
+      std::string fore, back;
+    };
+    const Part parts[] = {
+        {"Línea uno del aviso", 0, 19, "7", "0"},
+        {"Segunda línea", 0, 13, "0", "7"},
+        {"Recordar", 0, 8, "0", "7"},
+        {"No     <", 1, 7, "7", "4"},  // the focused button
+        {"No     <", 0, 1, "3", "4"},  // its access key
+        {"Sí     ]", 1, 7, "7", "0"},
+        {"Sí     ]", 0, 1, "3", "0"},
+    };
+    for (const auto& part : parts) {
+      const auto shown = cells_of(rows, part.text);
+      ASSERT_GE(shown.size(), part.from + part.count) << part.text;
+      for (std::size_t i = part.from; i < part.from + part.count; ++i) {
+        const Cell& cell = shown[i];
+        EXPECT_EQ(cell.fore, part.fore) << part.text << " " << cell.glyph;
+        EXPECT_EQ(cell.back, part.back) << part.text << " " << cell.glyph;
+        EXPECT_FALSE(cell.reverse) << part.text << " " << cell.glyph;
+      }
+    }
+    const auto counter = [&](const std::string& fore) {
+      return [fore](const std::string& s) {
+        const auto now = cells(s);
+        for (const char* text : {"[03]", "[02]", "[01]"}) {
+          const auto shown = cells_of(now, text);
+          if (shown.empty()) continue;
+          return std::ranges::all_of(
+              shown, [&](const Cell& c) { return c.fore == fore && c.back == "7" && !c.reverse; });
+        }
+        return false;
+      };
+    };
+    EXPECT_TRUE(run.tmux().wait_for(counter("4"), true)) << run.tmux().screen(true);
+    EXPECT_TRUE(run.tmux().wait_for(counter("1"), true)) << run.tmux().screen(true);
+    EXPECT_TRUE(run.ended_restored());  // by the countdown
   }
 }
 
