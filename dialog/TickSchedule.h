@@ -17,9 +17,27 @@ class TickSchedule {
     start_ = now;
     next_ = 1;
     running_ = true;
+    held_ = false;
   }
-  void stop() { running_ = false; }
+  void stop() {
+    running_ = false;
+    held_ = false;
+  }
   bool running() const { return running_; }
+  // Holds a running schedule while nobody can see the countdown: the wait left until the
+  // next tick is kept, and resume() goes on with it from its own instant.
+  void hold(Clock::time_point now) {
+    if (!running_ || held_) return;
+    left_ = now < due() ? due() - now : Clock::duration::zero();
+    held_ = true;
+  }
+  void resume(Clock::time_point now) {
+    if (!held_) return;
+    start_ = now + left_ - interval_ * next_;
+    held_ = false;
+  }
+  // Running and not held: a tick falls due.
+  bool ticking() const { return running_ && !held_; }
   // The instant the next tick is due.
   Clock::time_point due() const { return start_ + interval_ * next_; }
   // The tick that was due has been delivered.
@@ -35,6 +53,8 @@ class TickSchedule {
   Clock::time_point start_{};
   std::int64_t next_ = 1;
   bool running_ = false;
+  bool held_ = false;
+  Clock::duration left_{};
 };
 
 }  // namespace zortana::dialog

@@ -92,12 +92,12 @@ void TtyWindowSystem::ring() {
 
 int TtyWindowSystem::poll_timeout() const {
   if (dirty_) return 0;
-  if (!ticks_.running()) return -1;
+  if (!ticks_.ticking()) return -1;
   return static_cast<int>(ticks_.wait_from(TickSchedule::Clock::now()).count());
 }
 
 void TtyWindowSystem::deliver_due_tick(FormEvents& events) {
-  if (!ticks_.running() || TickSchedule::Clock::now() < ticks_.due()) return;
+  if (!ticks_.ticking() || TickSchedule::Clock::now() < ticks_.due()) return;
   ticks_.advance();
   dirty_ = true;
   events.deliver(control_id(Control::TIMER), kEventTick);
@@ -110,7 +110,7 @@ TtyWindowSystem::Step TtyWindowSystem::on_key(const tty::KeyPress& key, FormEven
   const tty::KeyAction action = tty::key_action(model, focus_, key, clicked);
   if (action.action == tty::Action::Close) return Step::Closed;
   // While the terminal is too small only Escape, Ctrl+C and a new size count.
-  if (!painter_->fits() && action.action != tty::Action::Redraw) return Step::Continue;
+  if (!painter_->shown(model) && action.action != tty::Action::Redraw) return Step::Continue;
   dirty_ = true;
   switch (action.action) {
     case tty::Action::Press:
@@ -151,6 +151,13 @@ ModalEnd TtyWindowSystem::run(FormEvents& events) {
 
   for (;;) {
     if (closed_ || !events.is_open()) return ModalEnd::Deactivated;
+    // The countdown waits while the terminal is too small to show the dialog, so it never
+    // answers for a question nobody could see.
+    if (painter.shown(*model_)) {
+      ticks_.resume(TickSchedule::Clock::now());
+    } else {
+      ticks_.hold(TickSchedule::Clock::now());
+    }
     if (dirty_) {
       painter.paint(*model_, focus_);
       dirty_ = false;

@@ -43,5 +43,32 @@ TEST(TickSchedule, StartStopAndRestart) {
   EXPECT_EQ(ticks.due(), t0 + 11s);
 }
 
+// A hold keeps the wait that was left; the ticks after it keep their spacing from there.
+TEST(TickSchedule, HoldKeepsTheWaitLeft) {
+  TickSchedule ticks(1000ms);
+  const TickSchedule::Clock::time_point t0{};
+  ticks.hold(t0);  // nothing running: nothing held
+  EXPECT_FALSE(ticks.running());
+  ticks.start(t0);
+  ticks.hold(t0 + 400ms);
+  EXPECT_TRUE(ticks.running());
+  EXPECT_FALSE(ticks.ticking());
+  ticks.hold(t0 + 900ms);  // held already: the first hold's wait stands
+  ticks.resume(t0 + 10s);
+  EXPECT_TRUE(ticks.ticking());
+  EXPECT_EQ(ticks.due(), t0 + 10s + 600ms);
+  ticks.advance();
+  EXPECT_EQ(ticks.due(), t0 + 11s + 600ms);
+  ticks.resume(t0 + 20s);  // not held: nothing moves
+  EXPECT_EQ(ticks.due(), t0 + 11s + 600ms);
+  ticks.hold(t0 + 12s);  // overdue: due at once after the hold
+  ticks.resume(t0 + 30s);
+  EXPECT_EQ(ticks.wait_from(t0 + 30s), 0ms);
+  ticks.hold(t0 + 30s);
+  ticks.stop();  // a stop ends the hold too
+  ticks.start(t0 + 40s);
+  EXPECT_TRUE(ticks.ticking());
+}
+
 }  // namespace
 }  // namespace zortana::dialog

@@ -538,7 +538,7 @@ TEST(TtyDialog, CountdownTurnsRedAtTheThreshold) {
 }
 
 // The band in the design's dark grey (80,80,80: xterm colour 239) where the terminal has
-// 256 colours, black on fewer, reverse video without colour or with NO_COLOR set; the
+// 256 colours, black on eight to 88, reverse video without colour or with NO_COLOR set; the
 // check box caption bold on every terminal, its box not.
 TEST(TtyDialog, LookFollowsTheTerminalsColours) {
   struct Case {
@@ -552,9 +552,9 @@ TEST(TtyDialog, LookFollowsTheTerminalsColours) {
       {"tmux-256color", nullptr, "239", false, "7"},
       {"xterm-256color", nullptr, "239", false, "7"},
       {"rxvt-unicode", nullptr, "0", false, "7"},  // 88 colours: no grey of the design's
-      // Eight colours in only 64 pairs, one short of the painter's: the look without colour.
-      {"xterm", nullptr, "", true, ""},
-      {"screen", nullptr, "", true, ""},
+      // Eight colours in 64 pairs: the band black.
+      {"xterm", nullptr, "0", false, "7"},
+      {"screen", nullptr, "0", false, "7"},
       {"xterm-mono", nullptr, "", true, ""},
       {"vt100", nullptr, "", true, ""},
       // NO_COLOR with any value asks for no colour; empty is as unset.
@@ -589,6 +589,62 @@ TEST(TtyDialog, LookFollowsTheTerminalsColours) {
     }
     run.tmux().keys({"Escape"});
     EXPECT_TRUE(run.ended_restored());
+  }
+}
+
+// On the usual 8-colour terminals (64 colour pairs) every part keeps its design colour as
+// near as eight colours come: light text on the black band, black on the form's light
+// grey, the countdown navy (blue) and then red, the focused button on blue.
+TEST(TtyDialog, EightColourTerminalsDrawTheDesign) {
+  for (const char* term : {"xterm", "linux", "screen", "tmux"}) {
+    SCOPED_TRACE(term);
+    // 3 seconds: "[03]" and "[02]" in the design colour, "[01]" the warning second.
+    Program host = DialogRun::host_program(joined(kQuestion, {"COUNTDOWN_SECONDS=3"}), {});
+    host.argv.insert(host.argv.begin(), {"env", "-u", "NO_COLOR", std::string("TERM=") + term});
+    DialogRun run(host, 80, 24);
+    ASSERT_TRUE(run.shown()) << run.tmux().screen();
+    const std::string screen = run.tmux().screen(true);
+    const auto rows = cells(screen);
+    SCOPED_TRACE(screen);
+    struct Part {
+      std::string text;
+      std::size_t from, count;  // the cells of the text looked at
+      std::string fore, back;
+    };
+    const Part parts[] = {
+        {"Línea uno del aviso", 0, 19, "7", "0"},
+        {"Segunda línea", 0, 13, "0", "7"},
+        {"Recordar", 0, 8, "0", "7"},
+        {"No     <", 1, 7, "7", "4"},  // the focused button
+        {"No     <", 0, 1, "3", "4"},  // its access key
+        {"Sí     ]", 1, 7, "7", "0"},
+        {"Sí     ]", 0, 1, "3", "0"},
+    };
+    for (const auto& part : parts) {
+      const auto shown = cells_of(rows, part.text);
+      ASSERT_GE(shown.size(), part.from + part.count) << part.text;
+      for (std::size_t i = part.from; i < part.from + part.count; ++i) {
+        const Cell& cell = shown[i];
+        EXPECT_EQ(cell.fore, part.fore) << part.text << " " << cell.glyph;
+        EXPECT_EQ(cell.back, part.back) << part.text << " " << cell.glyph;
+        EXPECT_FALSE(cell.reverse) << part.text << " " << cell.glyph;
+      }
+    }
+    const auto counter = [&](const std::string& fore) {
+      return [fore](const std::string& s) {
+        const auto now = cells(s);
+        for (const char* text : {"[03]", "[02]", "[01]"}) {
+          const auto shown = cells_of(now, text);
+          if (shown.empty()) continue;
+          return std::ranges::all_of(
+              shown, [&](const Cell& c) { return c.fore == fore && c.back == "7" && !c.reverse; });
+        }
+        return false;
+      };
+    };
+    EXPECT_TRUE(run.tmux().wait_for(counter("4"), true)) << run.tmux().screen(true);
+    EXPECT_TRUE(run.tmux().wait_for(counter("1"), true)) << run.tmux().screen(true);
+    EXPECT_TRUE(run.ended_restored());  // by the countdown
   }
 }
 
@@ -710,16 +766,145 @@ TEST(TtyDialog, RecordTextsCannotSteerTheTerminal) {
   EXPECT_EQ(run.answer()["ANSWER_BUTTON"], "1");
 }
 
-TEST(TtyDialog, SaysSoWhenTheTerminalIsTooSmall) {
-  DialogRun run(kQuestion, {}, 60, 15);
-  ASSERT_TRUE(run.tmux().wait_for_text("too small"));
-  EXPECT_TRUE(run.tmux().wait_for_text("It needs 75x20 and has 60x15."));
-  run.tmux().keys({"Enter"});  // no answer while the dialog cannot be seen
+// The screen as one text, its rows joined by spaces and their trailing blanks dropped.
+std::string flowing(const std::string& screen) {
+  std::string out;
+  for (std::string row : lines(screen)) {
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (row.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += row.substr(row.find_first_not_of(' '));
+  }
+  return out;
+}
+
+// Below the full 75 by 20 cells the dialog keeps every part in a compact form, one row
+// each, the message lines in order as rows are left, then the status line; down to its
+// floor (here 20 columns and 7 rows: the three buttons one per row);
+// below that a notice that fits the terminal's width, in the dialog's Spanish.
+TEST(TtyDialog, SmallerTerminalsGetTheCompactFormThenANotice) {
+  struct Case {
+    int columns, rows;
+    std::vector<std::string> shown;   // patterns the screen has
+    std::vector<std::string> absent;  // patterns it must not have
+  };
+  const std::string buttons_in_a_row = R"(\[ Sí \] > No < \[ Cancelar \])";
+  const Case cases[] = {
+      {75, 20, {"┌─ Confirmación ─", R"(\(X\))", "alto", "│ \\[30\\] │"}, {"…"}},
+      {74,
+       20,
+       {"┌─ Confirmación ─", "│ Línea uno del aviso +│", "│ Cuarta línea +│", buttons_in_a_row,
+        R"(│ \[ \] Recordar +\[30\] │)", "Responde que no"},
+       {R"(\(X\))", "pequeña"}},
+      {40,
+       8,
+       {"│ Línea uno del aviso +│", "│ Cuarta línea +│", buttons_in_a_row,
+        R"(\[ \] Recordar +\[30\])"},
+       {"Responde"}},
+      {40,
+       6,
+       {"┌─ Confirmación ─", "│ Línea uno del aviso +│", "│ Segunda línea +│", buttons_in_a_row,
+        R"(\[ \] Recordar +\[30\])"},
+       {"Tercera"}},
+      {20,
+       7,
+       {"┌─ Confirmación ───┐", "│ Línea uno del a… │", "│ +\\[ Sí \\] +│", "│ +> No < +│",
+        "│ +\\[ Cancelar \\] +│", R"(│ \[ \] Record… \[30\] │)"},
+       {"Segunda"}},
+      {20,
+       6,
+       {"^Ventana demasiado pequeña para el diálogo\\. Necesita 20x7 y tiene 20x6\\. Cuenta "
+        "atrás en pausa\\. Agrándela o$"},
+       {"┌"}},
+      {19,
+       24,
+       {"^Ventana demasiado pequeña para el diálogo\\. Necesita 20x7 y tiene 19x24\\. Cuenta "
+        "atrás en pausa\\. Agrándela o pulse Esc para cerrar\\.$"},
+       {"┌"}},
+      {40,
+       4,
+       {"^Ventana demasiado pequeña para el diálogo\\. Necesita 40x5 y tiene 40x4\\."},
+       {"┌"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    DialogRun run(joined(kQuestion, {"COUNTDOWN_SECONDS=30"}), {}, c.columns, c.rows);
+    ASSERT_TRUE(run.tmux().wait_for([](const std::string& s) {
+      return s.find("┘") != std::string::npos || s.find("Ventana") != std::string::npos;
+    })) << run.tmux().screen();
+    const std::string screen = run.tmux().screen();
+    SCOPED_TRACE(screen);
+    // The notice is read across its rows, each of which the terminal shows whole.
+    const std::string text = screen.find("Ventana") != std::string::npos ? flowing(screen) : screen;
+    for (const auto& t : c.shown) {
+      EXPECT_TRUE(std::regex_search(text, std::regex(t, std::regex::multiline))) << t;
+    }
+    for (const auto& t : c.absent) EXPECT_FALSE(std::regex_search(text, std::regex(t))) << t;
+    run.tmux().keys({"Escape"});
+    EXPECT_TRUE(run.ended_restored());
+  }
+}
+
+// The compact form is answered as the full one: by access key, by Tab and Space, by click.
+TEST(TtyDialog, CompactFormAnswers) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string clicked;  // a text clicked on after the keys, if any
+    std::string button, check;
+  };
+  const Case cases[] = {
+      {{"l"}, "", "3", "0"},
+      {{"Tab", "Tab", "Space", "Enter"}, "", "2", "1"},
+      {{}, "Sí", "1", "0"},
+      {{}, "Recordar", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys.empty() ? c.clicked : c.keys.front());
+    DialogRun run(kQuestion, {}, 30, 8);
+    ASSERT_TRUE(run.shown()) << run.tmux().screen();
+    run.tmux().keys(c.keys);
+    if (!c.clicked.empty()) {
+      const auto [row, column] = where(lines(run.tmux().screen()), c.clicked);
+      ASSERT_GE(row, 0);
+      run.tmux().click(row, static_cast<int>(column));
+    }
+    if (c.button.empty()) {  // the click ticked the box; Enter presses the default
+      ASSERT_TRUE(run.tmux().wait_for_text("[x] Recordar")) << run.tmux().screen();
+      run.tmux().keys({"Enter"});
+    }
+    ASSERT_TRUE(run.ended_restored()) << run.tmux().screen();
+    auto answer = run.answer();
+    EXPECT_EQ(answer["end"], "deactivated");
+    EXPECT_EQ(answer["ANSWER_BUTTON"], c.button.empty() ? "2" : c.button);
+    EXPECT_EQ(answer["ANSWER_CHECK"], c.check.empty() ? "1" : c.check);
+    EXPECT_EQ(answer["ANSWER_TIMEOUT"], "0");
+  }
+}
+
+// While only the notice shows, no key answers and the countdown stands still: after
+// longer than its seconds, enlarged, the dialog counts on from the seconds it started
+// with; shrunk again mid-count, it holds where it was, and the answer is a press, not a
+// timeout.
+TEST(TtyDialog, CountdownWaitsWhileTheDialogCannotBeSeen) {
+  DialogRun run(joined(kQuestion, {"COUNTDOWN_SECONDS=5"}), {}, 19, 15);
+  ASSERT_TRUE(run.tmux().wait_for_text("pausa")) << run.tmux().screen();
+  run.tmux().keys({"Enter", "s"});  // nothing to press while the dialog cannot be seen
+  std::this_thread::sleep_for(std::chrono::seconds(6));
   run.tmux().resize(80, 24);
-  ASSERT_TRUE(run.shown()) << run.tmux().screen();
-  run.tmux().keys({"Escape"});
-  ASSERT_TRUE(run.ended_restored());
-  EXPECT_EQ(run.answer()["end"], "closed");
+  ASSERT_TRUE(run.tmux().wait_for_text("[04]")) << run.tmux().screen();
+  run.tmux().resize(19, 15);
+  ASSERT_TRUE(run.tmux().wait_for_text("pausa")) << run.tmux().screen();
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  run.tmux().resize(30, 8);  // compact: the countdown goes on from where it stood
+  ASSERT_TRUE(run.tmux().wait_for([](const std::string& s) {
+    return s.find("[04]") != std::string::npos || s.find("[03]") != std::string::npos;
+  })) << run.tmux().screen();
+  run.tmux().keys({"Enter"});
+  ASSERT_TRUE(run.ended_restored()) << run.tmux().screen();
+  auto answer = run.answer();
+  EXPECT_EQ(answer["end"], "deactivated");
+  EXPECT_EQ(answer["ANSWER_BUTTON"], "2");
+  EXPECT_EQ(answer["ANSWER_TIMEOUT"], "0");
 }
 
 TEST(TtyDialog, SignalsRestoreTheTerminalThenReachTheHost) {

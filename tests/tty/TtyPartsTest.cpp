@@ -11,9 +11,11 @@
 #include "dialog/WindowPlacement.h"
 #include "dialog/tty/BoxFrame.h"
 #include "dialog/tty/CellLayout.h"
+#include "dialog/tty/CompactLayout.h"
 #include "dialog/tty/IconMarker.h"
 #include "dialog/tty/KeyAction.h"
 #include "dialog/tty/VisibleText.h"
+#include "dialog/tty/WrappedText.h"
 
 namespace zortana::dialog::tty {
 namespace {
@@ -209,6 +211,131 @@ TEST(TtyParts, ClicksActOnTheControlUnderThePointer) {
     const KeyAction a = key_action(two, BT1, click, c.clicked);
     EXPECT_EQ(a.action, c.action);
     EXPECT_EQ(a.control, c.control);
+  }
+}
+
+// The compact form below the full size: every part the dialog shows keeps a row (the
+// buttons side by side where they fit), message lines take the rows left in order, then
+// the status line, then a blank row above the buttons; below its floor, nothing.
+TEST(TtyParts, CompactFormAroundItsFloor) {
+  // Four lines, "Sí", "No", "Cancelar", a check box and a countdown.
+  CompactContent full;
+  full.lines = {true, true, true, true};
+  full.buttons = {2, 2, 8};
+  full.check = true;
+  full.countdown = true;
+  CompactContent bare;  // one line, one button ("Aceptar")
+  bare.lines = {false, true, false, false};
+  bare.buttons = {7, -1, -1};
+  struct Case {
+    const char* what;
+    const CompactContent* content;
+    int columns, rows;
+    int lines;          // message lines shown, -1 for no compact form
+    bool side_by_side;  // the buttons on one row
+    bool status;
+    int height;  // of the frame
+  };
+  const Case cases[] = {
+      {"wide and short", &full, 74, 20, 4, true, true, 9},
+      {"all with a blank row", &full, 30, 10, 4, true, true, 9},
+      {"no blank row", &full, 30, 9, 4, true, true, 8},
+      {"no status line", &full, 30, 8, 4, true, false, 8},
+      {"three lines", &full, 30, 7, 3, true, false, 7},
+      {"one line: the floor at 30", &full, 30, 5, 1, true, false, 5},
+      {"under the floor at 30", &full, 30, 4, -1, true, false, 0},
+      {"buttons one per row at 27", &full, 27, 7, 1, false, false, 7},
+      {"side by side at 28", &full, 28, 5, 1, true, false, 5},
+      {"floor of columns", &full, 20, 7, 1, false, false, 7},
+      {"one column short", &full, 19, 24, -1, true, false, 0},
+      {"a bare dialog under its floor", &bare, 20, 3, -1, true, false, 0},
+      {"a bare dialog's floor", &bare, 20, 4, 1, true, false, 4},
+      {"a bare dialog with room", &bare, 40, 24, 1, true, true, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto layout = compact_layout(*c.content, c.columns, c.rows);
+    const Size floor = compact_floor(*c.content, c.columns);
+    if (c.lines < 0) {
+      EXPECT_FALSE(layout.has_value());
+      EXPECT_TRUE(floor.width > c.columns || floor.height > c.rows);
+      continue;
+    }
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_LE(floor.width, c.columns);
+    EXPECT_LE(floor.height, c.rows);
+    EXPECT_EQ(layout->width, std::min(c.columns, kDialogWidth));
+    EXPECT_EQ(layout->height, c.height);
+    EXPECT_LE(layout->height + (layout->status ? 1 : 0), c.rows);
+    EXPECT_EQ(layout->status, c.status);
+    // The lines shown are the first ones, in order, each on a row of its own.
+    int shown = 0;
+    int last_row = -1;
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (!layout->lines[i]) continue;
+      EXPECT_TRUE(c.content->lines[i]);
+      EXPECT_GT(layout->lines[i]->line, last_row);
+      last_row = layout->lines[i]->line;
+      ++shown;
+    }
+    EXPECT_EQ(shown, c.lines);
+    // Every part inside the frame, none on another's cells.
+    std::vector<CellBox> parts;
+    for (const auto& b : layout->buttons) {
+      if (b) parts.push_back(*b);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(layout->buttons[i].has_value(), c.content->buttons[i] >= 0);
+    }
+    if (c.content->check) {
+      ASSERT_TRUE(layout->check.has_value());
+      parts.push_back({layout->check->row, layout->check->col - 1, layout->check->width + 1, 1,
+                       layout->check->line});  // with its focus marker
+    }
+    if (c.content->countdown) {
+      ASSERT_TRUE(layout->countdown.has_value());
+      parts.push_back(*layout->countdown);
+    }
+    for (const auto& l : layout->lines) {
+      if (l) parts.push_back(*l);
+    }
+    for (std::size_t a = 0; a < parts.size(); ++a) {
+      EXPECT_GE(parts[a].col, 0) << a;
+      EXPECT_LE(parts[a].col + parts[a].width, layout->width - 2) << a;
+      EXPECT_LT(parts[a].line, layout->height - 2) << a;
+      for (std::size_t b = a + 1; b < parts.size(); ++b) {
+        const bool apart = parts[a].line != parts[b].line ||
+                           parts[a].col + parts[a].width <= parts[b].col ||
+                           parts[b].col + parts[b].width <= parts[a].col;
+        EXPECT_TRUE(apart) << a << " " << b;
+      }
+    }
+    const auto& first = layout->buttons[0];
+    ASSERT_TRUE(first.has_value());
+    const bool one_row = std::ranges::all_of(
+        layout->buttons, [&](const auto& b) { return !b || b->line == first->line; });
+    EXPECT_EQ(one_row, c.side_by_side);
+  }
+}
+
+TEST(TtyParts, NoticesWrapAtTheirWidth) {
+  struct Case {
+    std::u32string text;
+    int width;
+    std::vector<std::u32string> lines;
+  };
+  const Case cases[] = {
+      {U"Ventana demasiado pequeña", 40, {U"Ventana demasiado pequeña"}},
+      {U"Ventana demasiado pequeña", 17, {U"Ventana demasiado", U"pequeña"}},
+      {U"Ventana demasiado pequeña", 16, {U"Ventana", U"demasiado", U"pequeña"}},
+      {U"  dos   espacios ", 12, {U"dos espacios"}},
+      {U"Necesita 20x7", 5, {U"Nece…", U"20x7"}},
+      {U"ab", 1, {U"…"}},
+      {U"ab", 0, {}},
+      {U"", 10, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(wrapped(c.text, c.width, U'…'), c.lines) << c.width;
   }
 }
 
