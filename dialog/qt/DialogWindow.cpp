@@ -30,6 +30,8 @@
 #include "dialog/qt/AccessibleForm.h"
 #include "dialog/qt/AccessibleNames.h"
 #include "dialog/qt/DesignFont.h"
+#include "dialog/qt/DesignPalette.h"
+#include "dialog/qt/DesignTip.h"
 #include "dialog/qt/KeyTranslation.h"
 #include "dialog/qt/ShownText.h"
 #include "dialog/qt/TextFit.h"
@@ -37,36 +39,6 @@
 
 namespace zortana::dialog {
 namespace {
-
-struct SystemColourRow {
-  unsigned index;  // the low byte of a system colour value
-  QPalette::ColorRole role;
-};
-// Windows system colours by index, as the palette of this desktop names them; any
-// other index is the window text colour (8).
-constexpr std::array<SystemColourRow, 8> kSystemColours{{
-    {5, QPalette::Base},              // window background
-    {13, QPalette::Highlight},        // selection
-    {14, QPalette::HighlightedText},  // selected text
-    {15, QPalette::Button},           // button face
-    {17, QPalette::PlaceholderText},  // grey text
-    {18, QPalette::ButtonText},       // button text
-    {23, QPalette::ToolTipText},      // tip text
-    {24, QPalette::ToolTipBase},      // tip background
-}};
-
-QColor system_colour(unsigned index, const QPalette& palette) {
-  for (const SystemColourRow& row : kSystemColours) {
-    if (row.index == index) return palette.color(row.role);
-  }
-  return palette.color(QPalette::WindowText);
-}
-
-// 0x00BBGGRR, or a system colour when the top bit is set.
-QColor colour_of(Colour c, const QPalette& palette) {
-  if ((c & 0x80000000u) != 0) return system_colour(c & 0xFFu, palette);
-  return QColor(int(c & 0xFFu), int((c >> 8) & 0xFFu), int((c >> 16) & 0xFFu));
-}
 
 // Qt hides "[*]" in window titles (the modified mark); doubled, it shows as written.
 QString literal_title(QString text) {
@@ -159,8 +131,19 @@ class WideCheckBox final : public QCheckBox {
     const FittedLine fit = fitted();
     option.text = fit.text;
     option.fontMetrics = QFontMetrics(fit.font);
+    // The style's own focus frame is a faint tint of the selection colour; the caption
+    // gets the buttons' dotted frame in the text colour instead.
+    option.state &= ~QStyle::State_HasFocus;
     p.setFont(fit.font);
     p.drawControl(QStyle::CE_CheckBox, option);
+    if (hasFocus()) {
+      QPen pen(palette().color(QPalette::WindowText));
+      pen.setStyle(Qt::DotLine);
+      p.setPen(pen);
+      p.setBrush(Qt::NoBrush);
+      const QRect frame = style()->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this);
+      p.drawRect(frame.adjusted(0, 0, -1, -1));
+    }
   }
 };
 
@@ -190,8 +173,8 @@ class FitLabel final : public QLabel {
 
 class DialogWindow::Form final : public QWidget {
  public:
-  Form(std::filesystem::path image_base, WindowHandlers handlers)
-      : base_(std::move(image_base)), handlers_(std::move(handlers)) {}
+  Form(std::filesystem::path image_base, WindowHandlers handlers, QStyle* style)
+      : base_(std::move(image_base)), handlers_(std::move(handlers)), style_(style) {}
 
   void build(const DialogModel& model);
   bool apply(const OperationRecord& op, const DialogModel& model);
@@ -227,6 +210,7 @@ class DialogWindow::Form final : public QWidget {
 
   std::filesystem::path base_;
   WindowHandlers handlers_;
+  QStyle* style_;  // the design style, outliving the form
   const DialogModel* model_ = nullptr;
   std::array<QWidget*, kControlCount> widgets_{};
   std::array<QString, kControlCount> tips_{};  // the record tips, as shown
@@ -241,10 +225,11 @@ void DialogWindow::Form::build(const DialogModel& model) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(form.width, form.height);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, colour_of(form.back, palette));
-  palette.setColor(QPalette::WindowText, colour_of(form.fore, palette));
+  QPalette palette = design_palette();
+  palette.setColor(QPalette::Window, design_colour(form.back));
+  palette.setColor(QPalette::WindowText, design_colour(form.fore));
   setPalette(palette);
+  setStyle(style_);
   setAutoFillBackground(true);
   setFont(design_font(form.font));
   for (const ControlDesign& d : kFormDesign) {
@@ -279,6 +264,9 @@ bool DialogWindow::Form::eventFilter(QObject* watched, QEvent* e) {
       return true;  // no key reaches Qt's own button handling
     case QEvent::KeyRelease:
       return true;
+    case QEvent::ToolTip:
+      show_design_tip(*static_cast<QWidget*>(watched), *static_cast<QHelpEvent*>(e));
+      return true;
     default:
       return QWidget::eventFilter(watched, e);
   }
@@ -303,8 +291,8 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
     case ControlKind::Shape: {
       auto* label = new QLabel(this);
       if (d.back != kTransparent) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, colour_of(d.back, palette));
+        QPalette palette = design_palette();
+        palette.setColor(QPalette::Window, design_colour(d.back));
         label->setPalette(palette);
         label->setAutoFillBackground(true);
       }
@@ -317,8 +305,8 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(d.border ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
       if (d.back != kTransparent) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, colour_of(d.back, palette));
+        QPalette palette = design_palette();
+        palette.setColor(QPalette::Window, design_colour(d.back));
         label->setPalette(palette);
         label->setAutoFillBackground(true);
       }
@@ -339,8 +327,8 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
     case ControlKind::CheckBox: {
       auto* check = new WideCheckBox(this);
       check->setFocusPolicy(Qt::StrongFocus);
-      QPalette palette = check->palette();
-      palette.setColor(QPalette::Window, colour_of(d.back, palette));
+      QPalette palette = design_palette();
+      palette.setColor(QPalette::Window, design_colour(d.back));
       check->setPalette(palette);
       check->setBackgroundRole(QPalette::Window);  // buttons otherwise fill with Button
       check->setAutoFillBackground(true);
@@ -355,6 +343,7 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
       return;  // the timer is not drawn; the form is this widget
   }
   w->setObjectName(QString::fromLatin1(d.name.data(), qsizetype(d.name.size())));
+  w->setStyle(style_);
   w->setFont(design_font(d.font));
   w->setGeometry(d.kind == ControlKind::Label && !d.border ? label_rect(d.control, w->font())
                                                            : design_rect(d.control));
@@ -418,13 +407,12 @@ void DialogWindow::Form::refresh_tip(Control c) {
 void DialogWindow::Form::set_fore(Control c, Colour colour) {
   QWidget* w = widget(c);
   if (design(c).kind == ControlKind::PushButton) {
-    static_cast<FlatButton*>(w)->set_colours(colour_of(colour, w->palette()),
-                                             colour_of(design(c).back, w->palette()));
+    static_cast<FlatButton*>(w)->set_colours(design_colour(colour), design_colour(design(c).back));
     return;
   }
   QPalette palette = w->palette();
-  palette.setColor(QPalette::WindowText, colour_of(colour, palette));
-  palette.setColor(QPalette::Text, colour_of(colour, palette));
+  palette.setColor(QPalette::WindowText, design_colour(colour));
+  palette.setColor(QPalette::Text, design_colour(colour));
   w->setPalette(palette);
 }
 
@@ -521,7 +509,8 @@ void DialogWindow::Form::show_form(const DialogModel& model) {
 
 DialogWindow::DialogWindow(const DialogModel& model, std::filesystem::path image_base,
                            WindowHandlers handlers)
-    : form_(std::make_unique<Form>(std::move(image_base), std::move(handlers))) {
+    : style_(make_design_style()),
+      form_(std::make_unique<Form>(std::move(image_base), std::move(handlers), style_.get())) {
   form_->build(model);
 }
 

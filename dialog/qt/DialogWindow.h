@@ -11,6 +11,8 @@
 #include "dialog/DialogModel.h"
 #include "dialog/OperationRecord.h"
 
+class QStyle;
+
 namespace zortana::dialog {
 
 struct WindowHandlers {
@@ -38,6 +40,7 @@ class DialogWindow {
 
  private:
   class Form;
+  std::unique_ptr<QStyle> style_;  // before the form: its widgets draw with it to the end
   std::unique_ptr<Form> form_;
 };
 

@@ -12,11 +12,16 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -68,6 +73,11 @@ bool shows_colour(QWidget* w, QColor wanted) {
     }
   }
   return false;
+}
+
+QRect design_rect_of(Control c) {
+  const dialog::ControlDesign& d = dialog::design(c);
+  return {d.left, d.top, d.width, d.height};
 }
 
 const QColor kNavy(0, 0, 128), kRed(255, 0, 0), kGrey(192, 192, 192), kBand(80, 80, 80);
@@ -672,6 +682,185 @@ TEST_F(QtWindowTest, TipsShowOnOneLineAsPlainText) {
     EXPECT_LT(height, 2 * line) << tip;  // one line
     EXPECT_GE(width, needed) << tip;
   }
+}
+
+// WCAG contrast ratio of two colours.
+double contrast(QColor a, QColor b) {
+  const auto luminance = [](QColor c) {
+    const auto channel = [](double v) {
+      v /= 255.0;
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The box in device pixels of a rectangle given in design pixels.
+QRect device_rect(const QImage& image, const QRect& r) {
+  const qreal ratio = image.devicePixelRatio();
+  return QRect(int(r.x() * ratio), int(r.y() * ratio), int(r.width() * ratio),
+               int(r.height() * ratio))
+      .intersected(image.rect());
+}
+
+// The strongest contrast of any pixel in the box with the box's commonest colour: the
+// text's own ink against what it stands on.
+double ink_contrast(const QImage& image, const QRect& box) {
+  std::map<QRgb, int> count;
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    for (int x = box.left(); x <= box.right(); ++x) ++count[image.pixel(x, y)];
+  }
+  const auto back = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) {
+                      return a.second < b.second;
+                    })->first;
+  double best = 1;
+  for (const auto& [rgb, n] : count) best = std::max(best, contrast(QColor(rgb), QColor(back)));
+  return best;
+}
+
+// What the X server shows where a window is, once it is painted.
+QImage on_screen(QWidget* w) {
+  QTest::qWait(150);
+  const QRect r = w->frameGeometry();
+  QImage image = w->screen()
+                     ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+                     .toImage()
+                     .convertToFormat(QImage::Format_RGB32);
+  image.setDevicePixelRatio(w->devicePixelRatioF());
+  return image;
+}
+
+// Two dark desktops: one as a dark colour scheme derives its roles, one with its own
+// dark tips and a bright selection colour.
+QPalette dark_scheme() {
+  QPalette p(QColor(53, 53, 53), QColor(53, 53, 53));
+  p.setColor(QPalette::WindowText, QColor(240, 240, 240));
+  p.setColor(QPalette::Text, QColor(240, 240, 240));
+  p.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+  p.setColor(QPalette::Base, QColor(42, 42, 42));
+  return p;
+}
+QPalette black_scheme() {
+  QPalette p(QColor(20, 20, 20), QColor(0, 0, 0));
+  p.setColor(QPalette::WindowText, QColor(221, 221, 221));
+  p.setColor(QPalette::Text, Qt::white);
+  p.setColor(QPalette::ButtonText, Qt::white);
+  p.setColor(QPalette::Base, Qt::black);
+  p.setColor(QPalette::Highlight, QColor(255, 140, 0));
+  p.setColor(QPalette::ToolTipBase, QColor(30, 30, 30));
+  p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+  return p;
+}
+
+struct Pictures {
+  QImage window, focused_check, tip;
+};
+
+// The dialog on screen with the focus on BT2 and, after Tab, on the check box; then
+// BT1's tip, under the application and tip palettes given.
+Pictures dialog_pictures(QtWindowTest& t, const QPalette& palette) {
+  const QPalette application = QApplication::palette(), tips = QToolTip::palette();
+  QApplication::setPalette(palette);
+  QToolTip::setPalette(palette);
+  t.bytes = record::blank_record();
+  t.set(Field::BUTTON_SET, 1);
+  t.set(Field::DEFAULT_BUTTON, 2);
+  t.set(Field::COUNTDOWN_SECONDS, 30);
+  t.set_text(Field::LINE_1, "Aviso del sistema");
+  t.set_text(Field::LINE_2,
+             "\xBF"
+             "Desea guardar los cambios?");
+  t.set_text(Field::LINE_3, "Linea tres");
+  t.set_text(Field::LINE_4, "Linea cuatro");
+  t.set_text(Field::CHECK_CAPTION, "&No volver a mostrar");
+  t.set_text(Field::TIP_BT1, "Guarda el documento");
+  Pictures out;
+  t.run([&](QWidget& w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    out.window = on_screen(&w);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    out.focused_check = on_screen(&w);
+    QWidget* button = QtWindowTest::child(w, "BT1");
+    const QPoint at = button->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+    QCoreApplication::sendEvent(button, &help);
+    QWidget* tip = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+          for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == "qtooltip_label" && top->isVisible()) tip = top;
+          }
+          return tip != nullptr;
+        },
+        5000);
+    if (tip != nullptr) out.tip = on_screen(tip);
+    QToolTip::hideText();
+    QTest::keyClick(&w, Qt::Key_Escape);
+  });
+  QApplication::setPalette(application);
+  QToolTip::setPalette(tips);
+  return out;
+}
+
+// Every text reads at 4.5:1 or more (the check box's text is right of its box), the
+// tip's too; the countdown is still navy.
+void expect_readable(const Pictures& p, const char* scheme) {
+  struct Text {
+    const char* name;
+    QRect box;
+  };
+  const Text texts[] = {
+      {"TEXTO1", design_rect_of(Control::TEXTO1)},
+      {"TEXTO2", design_rect_of(Control::TEXTO2)},
+      {"TEXTO3", design_rect_of(Control::TEXTO3)},
+      {"TEXTO4", design_rect_of(Control::TEXTO4)},
+      {"BT1", design_rect_of(Control::BT1)},
+      {"BT2", design_rect_of(Control::BT2)},
+      {"CHECK1", design_rect_of(Control::CHECK1).adjusted(20, 0, 0, 0)},
+      {"TEXTO5", design_rect_of(Control::TEXTO5).adjusted(2, 2, -2, -2)},
+  };
+  for (const Text& text : texts) {
+    EXPECT_GE(ink_contrast(p.window, device_rect(p.window, text.box)), 4.5)
+        << scheme << " " << text.name;
+  }
+  EXPECT_GE(ink_contrast(p.tip, p.tip.rect().adjusted(2, 2, -2, -2)), 4.5) << scheme << " tip";
+}
+
+TEST_F(QtWindowTest, DarkDesktopPalettesChangeNoPixel) {
+  const Pictures light = dialog_pictures(*this, QApplication::palette());
+  ASSERT_FALSE(light.tip.isNull());
+  expect_readable(light, "light");
+  struct Scheme {
+    const char* name;
+    QPalette palette;
+  };
+  for (const Scheme& s : {Scheme{"dark", dark_scheme()}, Scheme{"black", black_scheme()}}) {
+    const Pictures dark = dialog_pictures(*this, s.palette);
+    ASSERT_FALSE(dark.tip.isNull()) << s.name;
+    expect_readable(dark, s.name);
+    EXPECT_TRUE(dark.window == light.window) << s.name;
+    EXPECT_TRUE(dark.focused_check == light.focused_check) << s.name;
+    EXPECT_TRUE(dark.tip == light.tip) << s.name;
+  }
+
+  // The pixels the focus adds round the check box's caption: a frame as plain as the
+  // buttons' dotted one, at least 4.5:1 on the grey.
+  const QRect check = device_rect(light.window, design_rect_of(Control::CHECK1));
+  int framed = 0;
+  double weakest = 21;
+  for (int y = check.top(); y <= check.bottom(); ++y) {
+    for (int x = check.left(); x <= check.right(); ++x) {
+      const QColor before = light.window.pixelColor(x, y);
+      const QColor after = light.focused_check.pixelColor(x, y);
+      if (before == after) continue;
+      ++framed;
+      weakest = std::min(weakest, contrast(after, kGrey));
+    }
+  }
+  EXPECT_GE(framed, 60 * light.window.devicePixelRatio());
+  EXPECT_GE(weakest, 4.5);
 }
 
 }  // namespace
