@@ -70,6 +70,8 @@ std::int32_t ProcedureRuntime::bind_external(ControlBlock& /*block*/,
     std::copy(name.begin(), name.end(), binding_.name.begin());
     binding_.name_length = name.size();
     binding_.length = descriptor.length;
+    binding_.address = binding.address;
+    binding_.generation = binding.generation;
   }
   return kStatusOk;
 }
@@ -77,8 +79,16 @@ std::int32_t ProcedureRuntime::bind_external(ControlBlock& /*block*/,
 void ProcedureRuntime::refresh_binding(StaticAreaHeader& static_area) {
   // A module loaded afresh binds on its own first delivery.
   if (binding_.static_area != &static_area || static_area.initialised_mark == 0) return;
-  const std::string_view name{binding_.name.data(), binding_.name_length};
-  static_area.record_address = RecordRegistry::instance().acquire(name, binding_.length).address;
+  RecordRegistry& registry = RecordRegistry::instance();
+  // Nothing shared or withdrawn since the last lookup: it still holds, and the lock
+  // is left to the host.
+  if (registry.generation() != binding_.generation) {
+    const std::string_view name{binding_.name.data(), binding_.name_length};
+    const RecordBinding now = registry.acquire(name, binding_.length);
+    binding_.address = now.address;
+    binding_.generation = now.generation;
+  }
+  static_area.record_address = binding_.address;
 }
 
 void ProcedureRuntime::raise(ControlBlock& /*block*/, std::int32_t code,

@@ -5,6 +5,7 @@
 // takes no lock.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -102,12 +103,15 @@ class ProcedureRuntime {
   // The record binding this runtime made, kept true while the module stays loaded: a
   // record that the host withdrew (and perhaps shared anew elsewhere) is bound anew at
   // the next delivery, so nothing is ever written through storage the host took back.
+  // The registry is asked again only when its generation moved since the last answer.
   void refresh_binding(StaticAreaHeader& static_area);
   struct Binding {
     StaticAreaHeader* static_area = nullptr;
     std::array<char, 32> name{};
     std::size_t name_length = 0;
     std::size_t length = 0;
+    std::byte* address = nullptr;
+    std::uint64_t generation = 0;
   };
   Binding binding_;
 };

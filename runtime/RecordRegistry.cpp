@@ -24,15 +24,17 @@ RecordStatus RecordRegistry::share(std::string_view name, std::span<std::byte> s
     return RecordStatus::AlreadyShared;
   }
   entries_.push_back(Entry{std::string(name), storage});
+  changed();
   return RecordStatus::Ok;
 }
 
 RecordBinding RecordRegistry::acquire(std::string_view name, std::size_t length) {
   const Held held(lock_);
+  const std::uint64_t now = generation_.load(std::memory_order_relaxed);
   const Entry* e = find(name);
-  if (e == nullptr) return {nullptr, RecordStatus::NotShared};
-  if (e->storage.size() != length) return {nullptr, RecordStatus::LengthMismatch};
-  return {e->storage.data(), RecordStatus::Ok};
+  if (e == nullptr) return {nullptr, RecordStatus::NotShared, now};
+  if (e->storage.size() != length) return {nullptr, RecordStatus::LengthMismatch, now};
+  return {e->storage.data(), RecordStatus::Ok, now};
 }
 
 std::optional<std::size_t> RecordRegistry::shared_length(std::string_view name) {
@@ -44,7 +46,7 @@ std::optional<std::size_t> RecordRegistry::shared_length(std::string_view name) 
 
 void RecordRegistry::withdraw(std::string_view name) {
   const Held held(lock_);
-  std::erase_if(entries_, [name](const Entry& e) { return e.name == name; });
+  if (std::erase_if(entries_, [name](const Entry& e) { return e.name == name; }) != 0) changed();
 }
 
 }  // namespace zortana::runtime

@@ -1,4 +1,8 @@
 // The entry: routing, binding on the first delivery, the guard and failure reports.
+#include <array>
+#include <atomic>
+#include <thread>
+
 #include "events/ConstantArea.h"
 #include "events/DeliveryFrame.h"
 #include "events/Statements.h"
@@ -80,6 +84,39 @@ TEST_F(DispatchTest, FirstDeliveryBindsWhateverItsEventAndAWithdrawnRecordIsLeft
   stub.deliver(dialog::control_id(Control::BT1), dialog::kEventClick);
   EXPECT_EQ(events::static_area().header.record_address, nullptr);
   EXPECT_EQ(other, before);
+
+  // Shared again, with nothing withdrawn in between: the next delivery binds it.
+  runtime::RecordRegistry::instance().share(record::kRecordName, other);
+  stub.deliver(dialog::control_id(Control::BT1), dialog::kEventClick);
+  EXPECT_EQ(events::static_area().header.record_address, other.data());
+  EXPECT_EQ(record::ExchangeRecord(other.data()).integer(Field::ANSWER_BUTTON), 1);
+}
+
+TEST_F(DispatchTest, NamesSharedAndWithdrawnOnAnotherThreadLeaveTheBindingAlone) {
+  stub.open();
+  std::atomic<bool> done{false};
+  std::thread host([&done] {
+    std::array<std::byte, 4> storage{};
+    for (int i = 0; !done; ++i) {
+      runtime::RecordRegistry::instance().share(i % 2 ? "T_CHURN_A" : "T_CHURN_B", storage);
+      runtime::RecordRegistry::instance().withdraw(i % 2 ? "T_CHURN_B" : "T_CHURN_A");
+    }
+    runtime::RecordRegistry::instance().withdraw("T_CHURN_A");
+    runtime::RecordRegistry::instance().withdraw("T_CHURN_B");
+  });
+  int misplaced = 0;
+  for (int i = 0; i < 5000; ++i) {
+    const Control button = i % 2 ? Control::BT1 : Control::BT2;
+    set(Field::ANSWER_BUTTON, 0);
+    stub.deliver(dialog::control_id(button), dialog::kEventClick);
+    if (events::static_area().header.record_address != bytes.data() ||
+        get(Field::ANSWER_BUTTON) != (i % 2 ? 1 : 2)) {
+      ++misplaced;
+    }
+  }
+  done = true;
+  host.join();
+  EXPECT_EQ(misplaced, 0);
 }
 
 TEST_F(DispatchTest, RecordOfAnotherLengthIsNeverBound) {
