@@ -1,16 +1,24 @@
 #!/usr/bin/env python3
-"""Prints the window figures of bench/README.md as Markdown: open latency from process
-start to the window mapped (to the first full screen for the terminal backend), peak
-memory, and the error of a 3-second countdown; medians over several runs, ratios to
-zortana's Qt window. bench/figures.sh builds what it needs and starts the X server.
+"""Prints the window figures of bench/README.md as one Markdown table: for each of
+zortana's three dialogs (the Qt window, the terminal, zortana.exe under Wine) and for
+the programs it is compared with, the open latency from process start to the window
+mapped (to the first full screen on a terminal), the program's own peak memory and the
+error of a 3-second countdown, with zortana's ratio to each of them. Every program runs
+once per round, the rounds interleaved, so a load on the shared machine falls on all of
+them alike; the ratios are taken within each round. bench/figures.sh builds what it
+needs and starts the X server.
 
-Usage: figures.py BUILD_DIR [RUNS]   (DISPLAY names an X server without window manager)
+Usage: figures.py BUILD_DIR [RUNS]
+  DISPLAY names an X server without window manager. ZORTANA_EXE and MESSAGEBOXW_EXE
+  name the Windows programs and WINEPREFIX their prefix; without them the Wine rows
+  are reported as missing.
 """
 
 import fcntl
 import os
 import pty
 import select
+import shutil
 import signal
 import statistics
 import struct
@@ -20,49 +28,42 @@ import tempfile
 import termios
 import time
 
-BUILD = os.path.abspath(sys.argv[1])
-RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-ZORTANA = os.path.join(BUILD, "cli", "zortana")
-MAPWAIT = os.path.join(BUILD, "mapwait")
-QMESSAGEBOX = os.path.join(BUILD, "qmessagebox")
 TITLE, TEXT = "Figures", "El documento ha cambiado."
-OUT = os.path.join(tempfile.mkdtemp(), "rec")
-DIALOG = ["--title", TITLE, "--line1", TEXT, "--buttons", "yesnocancel", "--default", "2",
-          "--icon", "warning", "--no-sound", "--out", OUT]
-
-WINDOWS = {
-    "zortana --backend qt": [ZORTANA, "--backend", "qt", *DIALOG],
-    "zenity --question": ["zenity", "--question", "--title=" + TITLE, "--text=" + TEXT],
-    "yad (three buttons)": ["yad", "--title=" + TITLE, "--text=" + TEXT, "--button=Sí:0",
-                            "--button=No:1", "--button=Cancelar:2"],
-    "Qt QMessageBox (minimal program)": [QMESSAGEBOX],
-}
-TERMINALS = {
-    "zortana --backend tty": [ZORTANA, "--backend", "tty", *DIALOG],
-    "dialog --yesno": ["dialog", "--title", TITLE, "--yesno", TEXT, "10", "50"],
-    "whiptail --yesno": ["whiptail", "--title", TITLE, "--yesno", TEXT, "10", "50"],
-}
-COUNTDOWNS = {
-    "zortana --backend qt --countdown 3": [ZORTANA, "--backend", "qt", *DIALOG,
-                                           "--countdown", "3"],
-    "zenity --question --timeout=3": [*WINDOWS["zenity --question"], "--timeout=3"],
-    "yad --timeout=3": [*WINDOWS["yad (three buttons)"], "--timeout=3"],
-}
+WINDOW, TERMINAL, WINE = "window", "terminal", "Wine"
 
 
-def mapwait(command, *options):
+def peak_rss_kib(pid):
+    """The process's own peak resident set size (VmHWM) in KiB, 0 when it has gone.
+    wait4's ru_maxrss is no measure of a program started from here: it also counts the
+    pages the process had when it was forked, that is this Python's."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def mapwait(mapwait_path, command, *options):
     """(mapped ms, ended ms, peak RSS KiB) of one run."""
-    done = subprocess.run([MAPWAIT, *options, "--", *command], capture_output=True, text=True)
+    try:
+        done = subprocess.run([mapwait_path, *options, "--", *command], capture_output=True,
+                              text=True, timeout=90)
+    except subprocess.TimeoutExpired as error:
+        raise RuntimeError(f"{command} did not end within 90 s") from error
     if done.returncode != 0:
-        raise SystemExit(f"no window from {command}: {done.stderr.strip()}")
+        raise RuntimeError(f"no window from {command}: {done.stderr.strip()}")
     mapped, ended, rss, _ = done.stdout.split()
     return float(mapped), float(ended), int(rss)
 
 
-def terminal(command, wait_end=False):
+def terminal(command, markers=(TITLE, TEXT), wait_end=False):
     """(first full screen ms, ended ms, peak RSS KiB) of one run on a 100x30 terminal:
-    the screen is full at the last byte of the first burst that drew both texts."""
-    markers = (TITLE.encode(), TEXT.encode())
+    the screen is full at the last byte of the first burst that drew every marker. The
+    peak is read when the screen is full, just before SIGTERM; 0 with wait_end."""
+    markers = tuple(m.encode() for m in markers)
     start = time.monotonic()
     pid, fd = pty.fork()
     if pid == 0:
@@ -76,7 +77,8 @@ def terminal(command, wait_end=False):
                 burst_over = True
                 if not wait_end:
                     break
-            continue
+                continue
+            break  # nothing at all for 30 s
         try:
             chunk = os.read(fd, 65536)
         except OSError:  # the terminal closes when the program has ended
@@ -89,57 +91,163 @@ def terminal(command, wait_end=False):
             shown = now
         if shown is not None and not burst_over:
             last = now
-    if not wait_end:
+    rss = 0
+    if not wait_end or shown is None:
+        rss = peak_rss_kib(pid)
         os.kill(pid, signal.SIGTERM)
-    _, _, usage = os.wait4(pid, 0)
+    os.waitpid(pid, 0)
     ended = time.monotonic()
     os.close(fd)
     if shown is None:
-        raise SystemExit(f"no screen from {command}")
-    return (last - start) * 1e3, (ended - start) * 1e3, usage.ru_maxrss
+        raise RuntimeError(f"no screen from {command}")
+    return (last - start) * 1e3, (ended - start) * 1e3, rss
 
 
-def median_runs(run, runs=RUNS):
-    run()  # a first run fills the caches; it is not counted
-    results = [run() for _ in range(runs)]
-    return [statistics.median(r[i] for r in results) for i in range(3)]
+class Program:
+    """One row: how to start it, how to measure it, and why it may be missing."""
+
+    def __init__(self, name, kind, command, missing=None, countdown=None):
+        self.name, self.kind, self.command = name, kind, command
+        self.missing, self.countdown = missing, countdown
+        self.runs, self.countdowns = [], []
 
 
-def latency_table(kind, runs_by_name, ours):
-    print(f"| {kind} | open latency (ms) | ratio to {ours} | peak RSS (MiB) | ratio |")
-    print("|---|---:|---:|---:|---:|")
-    rows = {name: median_runs(run) for name, run in runs_by_name.items()}
-    ours_ms, _, ours_rss = rows[ours]
-    for name, (shown, _, rss) in rows.items():
-        print(f"| {name} | {shown:.1f} | {shown / ours_ms:.2f} | {rss / 1024:.1f} |"
-              f" {rss / ours_rss:.2f} |")
-    print()
+def programs(build):
+    zortana = os.path.join(build, "cli", "zortana")
+    mapwait_path = os.path.join(build, "mapwait")
+    out = os.path.join(tempfile.mkdtemp(), "rec")
+    dialog = ["--title", TITLE, "--line1", TEXT, "--buttons", "yesnocancel", "--default", "2",
+              "--icon", "warning", "--no-sound", "--out", out]
+
+    def window(command, *options):
+        return lambda: mapwait(mapwait_path, command, *options)
+
+    def built(path, what):
+        return None if os.access(path, os.X_OK) else f"missing: {what} was not built"
+
+    def installed(name, package):
+        return None if shutil.which(name) else f"missing: package {package} not installed"
+
+    zenity = ["zenity", "--question", "--title=" + TITLE, "--text=" + TEXT]
+    yad = ["yad", "--title=" + TITLE, "--text=" + TEXT, "--button=Sí:0", "--button=No:1",
+           "--button=Cancelar:2"]
+    whiptail = ["whiptail", "--title", TITLE, "--yesno", TEXT, "10", "50"]
+    dialog_yesno = ["dialog", "--title", TITLE, "--yesno", TEXT, "10", "50"]
+    ours_qt = [zortana, "--backend", "qt", *dialog]
+    ours_tty = [zortana, "--backend", "tty", *dialog]
+    rows = [
+        Program("zortana --backend qt", WINDOW, window(ours_qt), built(zortana, "zortana"),
+                window([*ours_qt, "--countdown", "3"], "-e")),
+        Program("Qt QMessageBox (bare program)", WINDOW,
+                window([os.path.join(build, "qmessagebox")]),
+                built(os.path.join(build, "qmessagebox"), "bench/qmessagebox.cpp")),
+        Program("FLTK fl_choice", WINDOW, window([os.path.join(build, "flchoice")]),
+                built(os.path.join(build, "flchoice"), "bench/flchoice.cpp (libfltk1.3-dev)")),
+        Program("bare Xlib window", WINDOW, window([os.path.join(build, "xlibwindow")]),
+                built(os.path.join(build, "xlibwindow"), "bench/xlibwindow.c")),
+        Program("zenity --question", WINDOW, window(zenity), installed("zenity", "zenity"),
+                window([*zenity, "--timeout=3"], "-e")),
+        Program("yad (three buttons)", WINDOW, window(yad), installed("yad", "yad"),
+                window([*yad, "--timeout=3"], "-e")),
+        Program("zortana --backend tty", TERMINAL, lambda: terminal(ours_tty),
+                built(zortana, "zortana"),
+                lambda: terminal([*ours_tty, "--countdown", "3"], wait_end=True)),
+        Program("whiptail --yesno", TERMINAL, lambda: terminal(whiptail),
+                installed("whiptail", "whiptail")),
+        Program("dialog --yesno", TERMINAL, lambda: terminal(dialog_yesno),
+                installed("dialog", "dialog"),
+                lambda: terminal(["dialog", "--timeout", "3", *dialog_yesno[1:]],
+                                 wait_end=True)),
+    ]
+    exe, box = os.environ.get("ZORTANA_EXE", ""), os.environ.get("MESSAGEBOXW_EXE", "")
+    no_wine = (installed("wine", "wine") or
+               (None if os.environ.get("WINEPREFIX") else "missing: no Wine prefix"))
+    rows += [
+        Program("zortana.exe --backend win32", WINE,
+                window(["wine", exe, "--backend", "win32", *dialog[:-1],
+                        "Z:" + out.replace("/", "\\")], "-w"),
+                no_wine or built(exe, "zortana.exe")),
+        Program("MessageBoxW (bare program)", WINE, window(["wine", box], "-w"),
+                no_wine or built(box, "bench/messageboxw.c")),
+    ]
+    return rows
+
+
+def quartiles(values):
+    """(median, first quartile, third quartile)."""
+    if len(values) < 2:
+        return values[0], values[0], values[0]
+    q1, q2, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return q2, q1, q3
+
+
+def spread(values, digits):
+    median, low, high = quartiles(values)
+    return f"{median:.{digits}f} ({low:.{digits}f}–{high:.{digits}f})"
+
+
+def measure(rows, runs, countdown_runs):
+    """Runs every present program once per round (one warm-up round not counted), then
+    the countdowns the same way. A program that fails is reported, not retried."""
+    present = [p for p in rows if p.missing is None]
+    for round_number in range(runs + 1):
+        for program in present:
+            if program.missing is not None:
+                continue
+            try:
+                result = program.command()
+            except RuntimeError as error:
+                program.missing = f"failed: {error}"
+                continue
+            if round_number > 0:
+                program.runs.append(result)
+    for _ in range(countdown_runs):
+        for program in present:
+            if program.countdown is not None and program.missing is None:
+                try:
+                    program.countdowns.append(program.countdown())
+                except RuntimeError as error:
+                    program.countdowns = []
+                    program.countdown = None
+                    print(f"countdown of {program.name} failed: {error}", file=sys.stderr)
+
+
+def table(rows, runs, countdown_runs):
+    ours = {kind: next(p for p in rows if p.kind == kind) for kind in (WINDOW, TERMINAL, WINE)}
+    print(f"Median (first–third quartile) of {runs} interleaved rounds, one warm-up round "
+          f"not counted; the countdown error of {countdown_runs} rounds. A ratio is "
+          "zortana's figure over the program's, within each round: below 1 zortana is "
+          "faster or smaller.\n")
+    print("| program | shown by | open latency (ms) | zortana's latency ratio "
+          "| peak RSS (MiB) | zortana's RSS ratio | 3-s countdown error (ms) |")
+    print("|---|---|---:|---:|---:|---:|---:|")
+    for p in rows:
+        shown_by = {WINDOW: "X window", TERMINAL: "100x30 terminal", WINE: "Wine window"}[p.kind]
+        if p.missing is not None:
+            print(f"| {p.name} | {shown_by} | {p.missing} | | | | |")
+            continue
+        mine = ours[p.kind]
+        latency = spread([r[0] for r in p.runs], 1)
+        rss = spread([r[2] / 1024 for r in p.runs], 1)
+        if mine is p or mine.missing is not None:
+            ratio = rss_ratio = "—"
+        else:
+            ratio = spread([m[0] / r[0] for m, r in zip(mine.runs, p.runs)], 2)
+            rss_ratio = spread([m[2] / r[2] for m, r in zip(mine.runs, p.runs) if r[2]], 2)
+        error = "—"
+        if p.countdowns:
+            error = spread([r[1] - r[0] - 3000 for r in p.countdowns], 0)
+        print(f"| {p.name} | {shown_by} | {latency} | {ratio} | {rss} | {rss_ratio} "
+              f"| {error} |")
 
 
 def main():
-    print(f"Open latency (process start to window mapped) and peak memory, median of {RUNS} "
-          "runs each, one warm-up run not counted:\n")
-    latency_table("window", {name: (lambda c=command: mapwait(c))
-                             for name, command in WINDOWS.items()}, "zortana --backend qt")
-    print(f"On a 100x30 terminal (process start to first full screen), median of {RUNS} runs:\n")
-    latency_table("terminal", {name: (lambda c=command: terminal(c))
-                               for name, command in TERMINALS.items()}, "zortana --backend tty")
-
-    runs = max(5, RUNS // 3)
-    print(f"Countdown of 3 s, median of {runs} runs: time the dialog was shown (window "
-          "mapped or first full screen to process end) minus 3.000 s:\n")
-    print("| program | shown (ms) | error (ms) | start to end (ms) |")
-    print("|---|---:|---:|---:|")
-    cases = {name: (lambda c=command: mapwait(c, "-e")) for name, command in COUNTDOWNS.items()}
-    cases["zortana --backend tty --countdown 3"] = lambda: terminal(
-        [*TERMINALS["zortana --backend tty"], "--countdown", "3"], wait_end=True)
-    cases["dialog --timeout 3 --yesno"] = lambda: terminal(
-        ["dialog", "--timeout", "3", *TERMINALS["dialog --yesno"][1:]], wait_end=True)
-    for name, run in cases.items():
-        results = [run() for _ in range(runs)]
-        shown = statistics.median(r[1] - r[0] for r in results)
-        total = statistics.median(r[1] for r in results)
-        print(f"| {name} | {shown:.0f} | {shown - 3000:+.0f} | {total:.0f} |")
+    build = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    countdown_runs = max(5, runs // 3)
+    rows = programs(build)
+    measure(rows, runs, countdown_runs)
+    table(rows, runs, countdown_runs)
 
 
 if __name__ == "__main__":
