@@ -81,7 +81,9 @@ out="$work/figures.md"
   # A session bus of the run's own, ended with it, so that no program autolaunches one.
   bus=()
   if command -v dbus-run-session >/dev/null; then bus=(dbus-run-session --); fi
-  XDG_RUNTIME_DIR="$work" "${bus[@]}" python3 bench/figures.py "$build" "$runs"
+  # The services the bus starts write to its standard output: only the table goes on fd 3.
+  XDG_RUNTIME_DIR="$work" "${bus[@]}" sh -c 'exec python3 bench/figures.py "$@" >&3' sh \
+    "$build" "$runs" 3>&1 >/dev/null
   echo
   echo "A long-lived host (its own peak RSS): 100,000 openings of one form object, then"
   echo "countdowns of 10, 3,276 and 32,767 s played to the timeout:"

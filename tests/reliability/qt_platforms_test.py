@@ -140,7 +140,10 @@ def check_host(name, kind, platform, own_platform, on_x, outcome, words):
     # module's lines are counted there.
     lines = [line for line in done.stderr.splitlines() if kind == "none" or
              line.startswith("zorrt")]
-    answered = done.stdout == "answered=yes button=-1 timeout=1\n" and lines == []
+    # Qt may say why a platform before the one it used failed (a wayland plugin with no
+    # compositor); the module itself says nothing when the dialog answered.
+    answered = (done.stdout == "answered=yes button=-1 timeout=1\n" and
+                all(line.startswith("Qt: ") for line in lines))
     refused = (done.stdout.startswith("answered=no ") and len(lines) == 1 and
                lines[0].startswith("zorrt: DoModal ") and all(w in lines[0] for w in words))
     wanted = {ANSWER: answered, REFUSED: refused, EITHER: answered or refused}[outcome]
