@@ -24,31 +24,14 @@
 #include "host/ShowDialog.h"
 #include "runtime/RecordRegistry.h"
 #include "tests/consumer/HeadersInExternC.h"
+#include "tests/support/StderrOf.h"
 #include "zortana/zortana.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// What the call wrote on standard error (handed to zorrt as the host's own while it runs).
-std::string stderr_of(const std::function<void()>& call) {
-  std::fflush(stderr);
-  FILE* capture = std::tmpfile();
-  if (capture == nullptr) return "(no temporary file for standard error)";
-  const int saved = dup(2);
-  dup2(fileno(capture), 2);
-  ZorrtSetMessageHandler(nullptr, nullptr);
-  call();
-  std::fflush(stderr);
-  dup2(saved, 2);
-  close(saved);
-  ZorrtSetMessageHandler(nullptr, nullptr);
-  std::string text;
-  std::rewind(capture);
-  for (int c = std::fgetc(capture); c != EOF; c = std::fgetc(capture)) text += char(c);
-  std::fclose(capture);
-  return text;
-}
+using zortana::testing::stderr_of;
 
 long field(const zortana::Record& record, zortana_field which) {
   return record.integer(which);

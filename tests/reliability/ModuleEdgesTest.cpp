@@ -22,6 +22,7 @@
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
 #include "runtime/RecordRegistry.h"
+#include "tests/support/StderrOf.h"
 #include "zortana/mzor.h"
 
 namespace {
@@ -32,26 +33,7 @@ using zortana::runtime::RecordRegistry;
 
 constexpr int kThreads = 4;
 
-// What the call wrote on standard error. zorrt writes only to the standard error it was
-// handed, so each redirection is handed over as a host would.
-std::string stderr_of(const std::function<void()>& call) {
-  std::fflush(stderr);
-  FILE* capture = std::tmpfile();
-  if (capture == nullptr) return "(no temporary file for standard error)";
-  const int saved = dup(2);
-  dup2(fileno(capture), 2);
-  ZorrtSetMessageHandler(nullptr, nullptr);
-  call();
-  std::fflush(stderr);
-  dup2(saved, 2);
-  close(saved);
-  ZorrtSetMessageHandler(nullptr, nullptr);
-  std::string text;
-  std::rewind(capture);
-  for (int c = std::fgetc(capture); c != EOF; c = std::fgetc(capture)) text += char(c);
-  std::fclose(capture);
-  return text;
-}
+using zortana::testing::stderr_of;
 
 std::size_t lines_in(const std::string& text) {
   std::size_t n = 0;
