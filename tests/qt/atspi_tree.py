@@ -226,13 +226,14 @@ def watch_ticks(registry, name, args, last):
 
 
 def check_ticks(name, events, last):
-    # Events of one tick come together; ticks are a second apart.
-    ticks = []
-    for at, kind, role, who in events:
-        if not ticks or at - ticks[-1][-1][0] > 0.4:
-            ticks.append([])
-        ticks[-1].append((at, kind, role, who))
-    said = [[(kind, role, who) for _, kind, role, who in tick] for tick in ticks]
+    # A tick begins with a new name of the countdown; whatever else comes before the next
+    # one is that tick's too (a late tick may follow the one before closely).
+    said = []
+    for _, kind, role, who in events:
+        if not said or (kind == "object:property-change:accessible-name" and
+                        TIME_LEFT.fullmatch(who) and who != said[-1][0][2]):
+            said.append([])
+        said[-1].append((kind, role, who))
     check(f"{name}: the watch reached {last!r}", bool(said) and said[-1][-1][2] == last, True)
     check(f"{name}: more than one tick seen", len(said) > 1, True)
     for i, tick in enumerate(said, 1):
@@ -262,7 +263,9 @@ try:
             for button, key in (("Sí", "Alt+S"), ("No", "Alt+N"), ("Cancelar", "Alt+L"),
                                 ("Recordar", "Alt+R")):
                 check(f"{button}: shortcut", keys_of(by_name[button])[:1], [key])
-            countdown = dialog[dialog.childCount - 1]
+            # The one child that is none of the others, wherever it stands.
+            others = {n for _, n in children if isinstance(n, str)}
+            countdown = next(c for c in dialog if c.name not in others)
             check("countdown: role", countdown.getRoleName(), "label")
             check("countdown: described by what it counts", countdown.description,
                   "Tiempo restante")
