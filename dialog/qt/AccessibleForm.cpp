@@ -1,10 +1,13 @@
 #include "dialog/qt/AccessibleForm.h"
 
 #include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QList>
+#include <QStringList>
+#include <string_view>
 
+#include "dialog/Control.h"
+#include "dialog/ReadingOrder.h"
 #include "dialog/qt/AccessibleNames.h"
 
 namespace zortana::dialog {
@@ -19,12 +22,14 @@ int presented_as(const QObject* object) {
 }
 
 // A control is in the tree while it is shown and has something to say: a line without
-// text, the band and a picture that did not load are decoration, not unnamed objects.
+// text, a picture that did not load and one without a name (the neutral bitmap, the
+// form's own grey) are decoration, not unnamed objects.
 bool presented_in_tree(const QWidget* w) {
   if (w->isWindow() || w->isHidden()) return false;
   if (presented_as(w) == kCountdown) return true;
   if (const auto* label = qobject_cast<const QLabel*>(w)) {
-    return !label->text().trimmed().isEmpty() || !label->pixmap().isNull();
+    return !label->text().trimmed().isEmpty() ||
+           (!label->pixmap().isNull() && !label->accessibleName().isEmpty());
   }
   return true;
 }
@@ -43,56 +48,49 @@ class DialogInterface final : public QAccessibleWidget {
     if (child == nullptr || !child->object()->isWidgetType()) return -1;
     return int(children().indexOf(static_cast<QWidget*>(child->object())));
   }
+  // A modal window says so, whoever opened it: a host's application or the form's own.
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.modal = widget()->isModal();
+    return s;
+  }
 
  private:
+  // The shown controls in reading order; each widget bears its control's name.
   QList<QWidget*> children() const {
     QList<QWidget*> shown;
-    for (QObject* o : widget()->children()) {
-      auto* w = qobject_cast<QWidget*>(o);
+    for (Control c : kReadingOrder) {
+      const std::string_view name = control_name(c);
+      auto* w = widget()->findChild<QWidget*>(
+          QString::fromLatin1(name.data(), qsizetype(name.size())), Qt::FindDirectChildrenOnly);
       if (w != nullptr && presented_in_tree(w)) shown.append(w);
     }
     return shown;
   }
 };
 
-// The countdown box: a timer named for what it counts, whose value is the time left,
-// as a number and as a sentence.
-class CountdownInterface final : public QAccessibleWidget, public QAccessibleValueInterface {
+// The countdown box: a read-only label named by the time left, as a sentence, and
+// described by what it counts. It has no actions: the count is the dialog's.
+class CountdownInterface final : public QAccessibleWidget {
  public:
-  explicit CountdownInterface(QLabel* label) : QAccessibleWidget(label, QAccessible::Clock) {}
+  explicit CountdownInterface(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
   QString text(QAccessible::Text t) const override {
     switch (t) {
       case QAccessible::Name:
-        return QStringLiteral("Tiempo restante");
-      case QAccessible::Value:
+        return countdown_accessible_value(static_cast<QLabel*>(widget())->text());
       case QAccessible::Description:
-        return countdown_accessible_value(label()->text());
+        return QStringLiteral("Tiempo restante");
       default:
         return QAccessibleWidget::text(t);
     }
-  }
-  void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     s.readOnly = true;
     return s;
   }
-
-  QVariant currentValue() const override {
-    const auto seconds = countdown_seconds(label()->text());
-    return seconds ? QVariant(*seconds) : QVariant();
-  }
-  void setCurrentValue(const QVariant&) override {}  // the count is the dialog's, not the reader's
-  QVariant maximumValue() const override { return 99; }  // two digits
-  QVariant minimumValue() const override { return 0; }
-  QVariant minimumStepSize() const override { return 1; }
-
- private:
-  QLabel* label() const { return static_cast<QLabel*>(widget()); }
+  QStringList actionNames() const override { return {}; }
 };
 
 QAccessibleInterface* make_interface(const QString&, QObject* object) {
@@ -128,14 +126,12 @@ void present_as_countdown(QLabel* countdown) {
   present(countdown, kCountdown);
 }
 
-void countdown_changed(QLabel* countdown) {
-  if (!QAccessible::isActive()) return;
-  const auto seconds = countdown_seconds(countdown->text());
-  if (!seconds) return;
-  QAccessibleValueChangeEvent changed(countdown, *seconds);
-  QAccessible::updateAccessibility(&changed);
-  QAccessibleEvent described(countdown, QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&described);
+void set_countdown_caption(QLabel* countdown, const QString& caption) {
+  // The widget's own accessible name stands for the sentence: QLabel announces a new
+  // text only while that name is empty, and setAccessibleName announces a new name.
+  const QString said = countdown_accessible_value(caption);
+  if (said != countdown->accessibleName()) countdown->setAccessibleName(said);
+  countdown->setText(caption);
 }
 
 }  // namespace zortana::dialog

@@ -19,7 +19,7 @@ constexpr std::array<const char*, procedures::kIconPaths.size()> kIconNames{
     "Informe",             // Inform: a page with the letter i
     "Llave",               // Key: a key
     "Candado de usuario",  // Candado_User: a padlock with a person
-    "Sin icono",           // Nada: the neutral bitmap, the form's grey
+    "",                    // Nada: the neutral bitmap, the form's grey: no picture to name
 };
 
 }  // namespace

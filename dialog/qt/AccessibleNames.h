@@ -11,7 +11,8 @@
 namespace zortana::dialog {
 
 // The name of the picture a path names, by its file name ("..\Img\Zor\Ayuda.bmp" is
-// "Pregunta"); a file the icon table does not hold is named by its file name stem.
+// "Pregunta"); a file the icon table does not hold is named by its file name stem. The
+// neutral bitmap shows only the form's grey and has no name.
 QString icon_accessible_name(std::string_view picture_path);
 
 // The seconds the countdown box shows ("[09]" is 9); nothing when it shows no count.

@@ -40,6 +40,10 @@
 namespace zortana::dialog {
 namespace {
 
+// The lines of the message, which the form's description reads out.
+constexpr std::array kMessageLines{Control::TEXTO1, Control::TEXTO2, Control::TEXTO3,
+                                   Control::TEXTO4};
+
 // Qt hides "[*]" in window titles (the modified mark); doubled, it shows as written.
 QString literal_title(QString text) {
   return text.replace("[*]", "[*][*]");
@@ -360,8 +364,11 @@ void DialogWindow::Form::set_caption(Control c, const std::string& caption) {
       setWindowTitle(literal_title(text));
       break;
     case ControlKind::Label:
-      static_cast<QLabel*>(widget(c))->setText(text);
-      if (c == Control::TEXTO5) countdown_changed(static_cast<QLabel*>(widget(c)));
+      if (c == Control::TEXTO5) {
+        set_countdown_caption(static_cast<QLabel*>(widget(c)), text);
+      } else {
+        static_cast<QLabel*>(widget(c))->setText(text);
+      }
       break;
     case ControlKind::PushButton:
     case ControlKind::CheckBox:
@@ -401,7 +408,8 @@ void DialogWindow::Form::refresh_tip(Control c) {
   const int screen_width =
       screen != nullptr ? screen->availableGeometry().width() - 16 : design(Control::Form).width;
   w->setToolTip(tooltip_text(plain, QToolTip::font(), screen_width));
-  w->setAccessibleDescription(plain);
+  // Each setting is announced, so an unchanged one (every tick's) is not set again.
+  if (w->accessibleDescription() != plain) w->setAccessibleDescription(plain);
 }
 
 void DialogWindow::Form::set_fore(Control c, Colour colour) {
@@ -437,10 +445,9 @@ bool DialogWindow::Form::set_picture(const std::string& relative) {
 // The form's accessible description is the message: LINE_1 to LINE_4 as shown.
 void DialogWindow::Form::describe(const DialogModel& model) {
   QStringList lines;
-  for (Control c : {Control::TEXTO1, Control::TEXTO2, Control::TEXTO3, Control::TEXTO4}) {
-    lines.append(shown_text(model.state(c).caption));
-  }
-  setAccessibleDescription(message_description(lines));
+  for (Control c : kMessageLines) lines.append(shown_text(model.state(c).caption));
+  const QString description = message_description(lines);
+  if (description != accessibleDescription()) setAccessibleDescription(description);
 }
 
 bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& model) {
@@ -449,7 +456,7 @@ bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& mod
   switch (op.op) {
     case Operation::Caption:
       set_caption(op.control, s.caption);
-      if (design(op.control).kind == ControlKind::Label) describe(model);
+      if (std::ranges::find(kMessageLines, op.control) != kMessageLines.end()) describe(model);
       break;
     case Operation::ForeColor:
       set_fore(op.control, s.fore);

@@ -120,8 +120,9 @@ bool QtWindowSystem::apply(const OperationRecord& op, const DialogModel& model) 
 
 ModalEnd QtWindowSystem::run(FormEvents& events) {
   events_ = &events;
-  // In a host's own Qt application the dialog blocks the host's windows while it runs.
-  if (!own_app_) window_->be_modal_to_active_window();
+  // Modal whoever opened it; in a host's own Qt application it blocks the host's windows
+  // and stands above the active one while it runs.
+  window_->be_modal_to_active_window();
   window_->show(*model_);
   if (!end_) {
     QEventLoop loop;

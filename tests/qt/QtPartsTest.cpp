@@ -25,10 +25,12 @@ TEST(AlertSound, SoundTypesNameFreedesktopSounds) {
   for (const auto& [kind, name] : cases) EXPECT_EQ(alert_sound_names(kind).front(), name) << kind;
 }
 
-// Every bitmap of the icon table has its own Spanish name, padded entry or not.
+// Every bitmap of the icon table has its own Spanish name, padded entry or not; the
+// neutral one, the form's grey, has none.
 TEST(AccessibleNames, EachIconOfTheTableIsNamedForItsPicture) {
-  const char* const expected[] = {"Alto",    "Error", "Pregunta",           "Información", "Aviso",
-                                  "Informe", "Llave", "Candado de usuario", "Sin icono"};
+  const char* const expected[] = {"Alto",  "Error",   "Pregunta", "Información",
+                                  "Aviso", "Informe", "Llave",    "Candado de usuario",
+                                  ""};
   static_assert(std::size(expected) == procedures::kIconPaths.size());
   for (std::size_t i = 0; i < procedures::kIconPaths.size(); ++i) {
     EXPECT_EQ(icon_accessible_name(procedures::kIconPaths[i]).toStdString(), expected[i])
