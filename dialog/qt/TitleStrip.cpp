@@ -10,7 +10,7 @@
 namespace zortana::dialog {
 namespace {
 
-// Dark text on a light strip, set off from the form by a line: the contrast of black
+// Dark text on a light strip, edged in grey: the contrast of black
 // on the form's own grey or better.
 constexpr QRgb kBack = 0xF0F0F0;
 constexpr QRgb kText = 0x000000;
@@ -50,7 +50,10 @@ QRect TitleStrip::close_rect() const {
 void TitleStrip::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor(kBack));
-  p.fillRect(0, kHeight - 1, width(), 1, QColor(kLine));
+  // Edged on three sides and underlined, so that it stands apart from a light window
+  // behind it as from the form below it.
+  p.setPen(QColor(kLine));
+  p.drawRect(0, 0, width() - 1, kHeight - 1);
   const QRect button = close_rect();
   if (over_close_) p.fillRect(button, QColor(kCloseHover));
   // The caption centred on the strip where it fits beside the button, else from the left

@@ -5,11 +5,13 @@
 # What the dialog asks of the compositor is read from weston's protocol log (every
 # request a client makes, as weston receives it); where weston put the window and how
 # large it is, from weston's scene graph (weston-debug).
-#   wayland_window.sh ZORTANA [PICTURE_DIR]
+#   wayland_window.sh ZORTANA HOST [PICTURE_DIR]
+# HOST is tests/qt/HostWindow.cpp's program: a Qt host with a window of its own.
 # Exits 77 (skipped) only when weston cannot start here at all.
 set -uo pipefail
 zortana=$1
-pictures=${2:-}
+host=$2
+pictures=${3:-}
 work=$(mktemp -d)
 weston_pid=""
 cleanup() {
@@ -190,6 +192,46 @@ else
   else
     echo "ok   answered after the title bar presses"
   fi
+fi
+
+# In a Qt host with a window of its own the dialog names the host's window as its parent
+# (the compositor keeps it above that window and may place it over it), and answers.
+title="zortana wayland: in a host"
+host_title="zortana wayland: the host"
+from=$(($(wc -l <"$log") + 1))
+QT_QPA_PLATFORM=wayland "$host" "$host_title" "$title" >"$work/out" 2>"$work/err" &
+pid=$!
+toplevel_of() {  # the xdg_toplevel that set this title, as "xdg_toplevel@N"
+  client_log | grep -F ".set_title(\"$1\")" | head -1 | grep -oE 'xdg_toplevel@[0-9]+'
+}
+dialog_toplevel=""
+for _ in $(seq 300); do
+  dialog_toplevel=$(toplevel_of "$title")
+  if [ -n "$dialog_toplevel" ] &&
+    client_log | grep -F -A 1000 "$dialog_toplevel.set_title" | grep -qE ' ev wl_keyboard@[0-9]+\.enter\('; then
+    break
+  fi
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+host_toplevel=$(toplevel_of "$host_title")
+if [ -z "$dialog_toplevel" ] || [ -z "$host_toplevel" ]; then
+  echo "FAIL in a host: no dialog window ('$dialog_toplevel') beside the host's ('$host_toplevel')"
+  cat "$work/err"; failed=1
+elif ! client_log | grep -qF " rq $dialog_toplevel.set_parent($host_toplevel)"; then
+  echo "FAIL in a host: the dialog did not name the host's window as its parent"
+  client_log | grep -E "set_parent|set_title" | cut -c1-160; failed=1
+else
+  echo "ok   in a host: the dialog's parent is the host's window"
+fi
+sleep 0.3
+[ -n "$pictures" ] && import -window "$output" "$pictures/wayland-in-host.png"
+xdotool windowfocus --sync "$output" key n
+wait_dialog
+if [ "$got" != 2 ]; then
+  echo "FAIL in a host: exit $got (want 2), $(cat "$work/out")"; cat "$work/err"; failed=1
+else
+  echo "ok   in a host: answered"
 fi
 
 exit $failed
