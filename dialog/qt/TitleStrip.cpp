@@ -10,8 +10,8 @@
 namespace zortana::dialog {
 namespace {
 
-// Dark text on a light strip, edged in grey: the contrast of black
-// on the form's own grey or better.
+// Black on a light grey strip edged in mid grey: more contrast than black on the form's
+// own grey.
 constexpr QRgb kBack = 0xF0F0F0;
 constexpr QRgb kText = 0x000000;
 constexpr QRgb kLine = 0x808080;
