@@ -12,8 +12,8 @@ enum class WindowPlacer {
   Compositor,     // Wayland: every start position is the compositor's place
 };
 
-// Asked of the process's Qt application at each opening (a window manager may have
-// started or ended since the last one).
+// Asked of the process's Qt application each time the window is placed (a window manager
+// may have started or ended since).
 WindowPlacer window_placer();
 
 }  // namespace zortana::dialog
