@@ -63,8 +63,15 @@ client_log() {
   [ -n "$id" ] && tail -n "+$from" "$log" | grep -F "client $id "
 }
 
+# Whether the client has drawn (committed a surface) since weston gave it the keyboard.
+drawn_with_keyboard() {
+  client_log | awk '/ ev wl_keyboard@[0-9]+\.enter\(/ { entered = 1 }
+                    entered && / rq wl_surface@[0-9]+\.commit\(/ { drawn = 1 }
+                    END { exit !drawn }'
+}
+
 # Starts zortana and waits until weston has given its window the keyboard (the window is
-# mapped and active); leaves 1 in $opened when it has.
+# mapped and active) and the window has been drawn since; leaves 1 in $opened when so.
 open_dialog() {
   from=$(($(wc -l <"$log") + 1))
   QT_QPA_PLATFORM=wayland "$zortana" --backend qt --no-sound --json --title "$title" "$@" \
@@ -72,11 +79,11 @@ open_dialog() {
   pid=$!
   opened=0
   for _ in $(seq 300); do
-    if client_log | grep -qE ' ev wl_keyboard@[0-9]+\.enter\('; then opened=1; break; fi
+    if drawn_with_keyboard; then opened=1; break; fi
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  sleep 0.3  # the first frame is drawn after the keyboard enters
+  sleep 0.3
 }
 
 # Waits at most 30 s for zortana to end (then ends it) and leaves its status in $got.
@@ -136,6 +143,7 @@ for row in "${cases[@]}"; do
   if [ "$got" != "$status" ] || ! grep -qF "$part" "$work/out"; then
     echo "FAIL $name: exit $got (want $status), answer $(cat "$work/out") (want $part)"
     cat "$work/err"; failed=1
+    client_log | grep -E "wl_keyboard|wl_pointer@[0-9]+\.button|xdg_toplevel|ack_configure" | tail -20
   else
     echo "ok   $name"
   fi
