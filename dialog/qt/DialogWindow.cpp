@@ -36,6 +36,8 @@
 #include "dialog/qt/ShownText.h"
 #include "dialog/qt/TextFit.h"
 #include "dialog/qt/TipText.h"
+#include "dialog/qt/TitleStrip.h"
+#include "dialog/qt/WindowPlacer.h"
 
 namespace zortana::dialog {
 namespace {
@@ -218,6 +220,8 @@ class DialogWindow::Form final : public QWidget {
   const DialogModel* model_ = nullptr;
   std::array<QWidget*, kControlCount> widgets_{};
   std::array<QString, kControlCount> tips_{};  // the record tips, as shown
+  TitleStrip* title_ = nullptr;                // where the window draws its own title bar
+  int top_ = 0;                                // the design area's top: below the title strip
   bool quiet_ = false;
 };
 
@@ -226,9 +230,17 @@ void DialogWindow::Form::build(const DialogModel& model) {
   const ControlDesign& form = design(Control::Form);
   present_as_dialog(this);
   setObjectName(QString::fromLatin1(form.name.data(), qsizetype(form.name.size())));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  setFixedSize(form.width, form.height);
+  // A fixed size (minimum and maximum alike) and no minimise or maximise hints: what a
+  // window manager or compositor reads to offer neither. With a title strip of its own
+  // the window has no frame (Qt drops the frameless hint beside the title hints).
+  if (needs_title_strip()) {
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    top_ = TitleStrip::kHeight;
+  } else {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+  }
+  setFixedSize(form.width, form.height + top_);
   QPalette palette = design_palette();
   palette.setColor(QPalette::Window, design_colour(form.back));
   palette.setColor(QPalette::WindowText, design_colour(form.fore));
@@ -236,6 +248,7 @@ void DialogWindow::Form::build(const DialogModel& model) {
   setStyle(style_);
   setAutoFillBackground(true);
   setFont(design_font(form.font));
+  if (top_ > 0) title_ = new TitleStrip(this, [this] { user_closed(); });
   for (const ControlDesign& d : kFormDesign) {
     if (d.kind != ControlKind::Form) make_control(d, model);
   }
@@ -349,8 +362,9 @@ void DialogWindow::Form::make_control(const ControlDesign& d, const DialogModel&
   w->setObjectName(QString::fromLatin1(d.name.data(), qsizetype(d.name.size())));
   w->setStyle(style_);
   w->setFont(design_font(d.font));
-  w->setGeometry(d.kind == ControlKind::Label && !d.border ? label_rect(d.control, w->font())
-                                                           : design_rect(d.control));
+  w->setGeometry((d.kind == ControlKind::Label && !d.border ? label_rect(d.control, w->font())
+                                                            : design_rect(d.control))
+                     .translated(0, top_));
   if (!d.tab_stop) w->setFocusPolicy(Qt::NoFocus);
   widgets_[index_of(d.control)] = w;
   set_fore(d.control, s.fore);
@@ -362,6 +376,7 @@ void DialogWindow::Form::set_caption(Control c, const std::string& caption) {
   switch (design(c).kind) {
     case ControlKind::Form:
       setWindowTitle(literal_title(text));
+      if (title_ != nullptr) title_->set_title(text);
       break;
     case ControlKind::Label:
       if (c == Control::TEXTO5) {
@@ -491,6 +506,8 @@ bool DialogWindow::Form::apply(const OperationRecord& op, const DialogModel& mod
 }
 
 void DialogWindow::Form::place(const DialogModel& model) {
+  const WindowPlacer placer = window_placer();
+  if (placer == WindowPlacer::Compositor) return;  // a Wayland client cannot place itself
   const QList<QScreen*> all = QGuiApplication::screens();
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (primary == nullptr) return;
@@ -500,7 +517,8 @@ void DialogWindow::Form::place(const DialogModel& model) {
     if (s != primary) screens.push_back(rect_of(s->availableGeometry()));
   }
   const QPoint pointer = QCursor::pos();
-  const PlacementScene scene{screens, Point{pointer.x(), pointer.y()}, std::nullopt, true};
+  const PlacementScene scene{screens, Point{pointer.x(), pointer.y()}, std::nullopt,
+                             placer == WindowPlacer::WindowManager};
   if (const auto at = place_window(model.placement(), Size{width(), height()}, scene)) {
     move(at->x, at->y);
   }

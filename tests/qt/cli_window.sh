@@ -58,11 +58,13 @@ done
 
 # Where each start position puts the window on the 1280x1024 screen (no window manager:
 # the window's own corner), kept on the screen; 1 has no owner here, so it centres on the
-# screen under the pointer, the only one.
+# screen under the pointer, the only one; 3, with no window manager to place it, centres
+# as 2.
 placements=(
   "--position 4 --at 100,120|100,120"
   "--position 4 --at 30000,30000|917,872"
   "--position 2|458,436"
+  "--position 3|458,436"
   "--position 1|458,436"
   "--set POS_MODE=9|458,436"
   "--set POS_MODE=-7|540,268"
