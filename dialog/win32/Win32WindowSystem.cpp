@@ -101,6 +101,7 @@ class Win32WindowSystem final : public WindowSystem {
   void refresh_tip(Control c);
   void invalidate(Control c);
   void paint();
+  LRESULT describe(Control c, ShownControl& out) const;
   bool take_key(const MSG& msg);
   void carry_out(const KeyOutcome& outcome);
   void click(Control c);
@@ -126,6 +127,7 @@ class Win32WindowSystem final : public WindowSystem {
   TipWindow tip_window_;
   HBRUSH grey_ = nullptr, band_ = nullptr;
   HBITMAP picture_ = nullptr;
+  UINT shown_control_message_ = RegisterWindowMessageW(kShownControlMessage);
   TickSchedule ticks_{std::chrono::milliseconds(design(Control::TIMER).interval_ms)};
   bool owner_disabled_ = false;
   bool closed_ = false;
@@ -264,9 +266,7 @@ void Win32WindowSystem::invalidate(Control c) {
     InvalidateRect(h, nullptr, TRUE);
     return;
   }
-  const RECT r = c == Control::IMAGEN1 ? rect_of(scaled_rect(design(c), dpi_))
-                                       : scene_.lines[index_of(c)].box;
-  InvalidateRect(form_, &r, TRUE);
+  InvalidateRect(form_, &scene_.lines[index_of(c)].box, TRUE);
 }
 
 // The picture the shared rule finds under the picture base; false when there is none.
@@ -529,6 +529,22 @@ void Win32WindowSystem::paint() {
   EndPaint(form_, &ps);
 }
 
+LRESULT Win32WindowSystem::describe(Control c, ShownControl& out) const {
+  if (c == Control::Form || design(c).kind == ControlKind::Timer) return 0;
+  const ShownLine& line = scene_.lines[index_of(c)];
+  out = {};
+  line.text.copy(out.text, std::size(out.text) - 1);
+  out.box[0] = line.box.left;
+  out.box[1] = line.box.top;
+  out.box[2] = line.box.right;
+  out.box[3] = line.box.bottom;
+  LOGFONTW font{};
+  if (line.font != nullptr && GetObjectW(line.font, sizeof font, &font) != 0) {
+    out.font_height = font.lfHeight;
+  }
+  return 1;
+}
+
 LRESULT CALLBACK Win32WindowSystem::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
@@ -536,6 +552,9 @@ LRESULT CALLBACK Win32WindowSystem::window_proc(HWND hwnd, UINT msg, WPARAM wp, 
 }
 
 LRESULT Win32WindowSystem::handle(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == shown_control_message_ && msg != 0 && wp >= 1 && wp <= kControlCount) {
+    return describe(Control(wp), *reinterpret_cast<ShownControl*>(lp));
+  }
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT fills what it paints

@@ -98,6 +98,17 @@ HWND control(Control c) {
   return GetDlgItem(dialog_window(), int(c));
 }
 
+// What the form draws for a control, through its test message (the band, the picture and
+// the labels have no window to ask).
+zortana::dialog::ShownControl shown(Control c) {
+  static const UINT message = RegisterWindowMessageW(zortana::dialog::kShownControlMessage);
+  zortana::dialog::ShownControl out{};
+  if (SendMessageW(dialog_window(), message, WPARAM(c), reinterpret_cast<LPARAM>(&out)) == 0) {
+    check(false, say("the form describes no control %d", int(c)));
+  }
+  return out;
+}
+
 // The text a window holds, read with WM_GETTEXT of the W functions.
 std::wstring wide_text_of(HWND h) {
   wchar_t text[256] = {};
@@ -122,6 +133,12 @@ std::string printable(const std::wstring& w) {
 void check_text(HWND h, const std::wstring& want, const std::string& what) {
   const std::wstring got = wide_text_of(h);
   check(got == want, say("%s reads '%s', wanted '%s'", what.c_str(), printable(got).c_str(),
+                         printable(want).c_str()));
+}
+
+void check_shown(Control c, const std::wstring& want, const std::string& what) {
+  const std::wstring got = shown(c).text;
+  check(got == want, say("%s is drawn as '%s', wanted '%s'", what.c_str(), printable(got).c_str(),
                          printable(want).c_str()));
 }
 
@@ -217,9 +234,9 @@ void codepage_scenario() {
   g_steps = {
       [] {
         check_text(dialog_window(), L"\u00BFGuardar los cambios?", "the title");
-        check_text(control(Control::TEXTO1), L"Precio: 5 \u20AC", "TEXTO1");
-        check_text(control(Control::TEXTO2), L"A\u00F1o: \u00F1and\u00FA", "TEXTO2");
-        check_text(control(Control::TEXTO3), L"uno\u2401dos", "TEXTO3 (a control character)");
+        check_shown(Control::TEXTO1, L"Precio: 5 \u20AC", "TEXTO1");
+        check_shown(Control::TEXTO2, L"A\u00F1o: \u00F1and\u00FA", "TEXTO2");
+        check_shown(Control::TEXTO3, L"uno\u2401dos", "TEXTO3 (a control character)");
         check_text(control(Control::BT1), L"&A\u00F1o \u20AC", "BT1");
         check_text(control(Control::BT2), L"&S\u00ED", "BT2");
         HWND tooltip = nullptr;
@@ -299,7 +316,11 @@ void dpi_scenario(int hold_ms) {
         for (const Place& p : {Place{Control::BT1, {204, 180, 342, 236}},
                                Place{Control::TEXTO5, {654, 252, 714, 290}},
                                Place{Control::IMAGEN1, {30, 108, 126, 204}}}) {
-          const RECT r = client_rect_of(control(p.c));
+          RECT r = client_rect_of(control(p.c));
+          if (control(p.c) == nullptr) {  // drawn by the form
+            const auto drawn = shown(p.c);
+            r = {drawn.box[0], drawn.box[1], drawn.box[2], drawn.box[3]};
+          }
           check(EqualRect(&r, &p.want) != FALSE, say("control %d at %ld,%ld to %ld,%ld", int(p.c),
                                                      r.left, r.top, r.right, r.bottom));
         }
@@ -311,8 +332,8 @@ void dpi_scenario(int hold_ms) {
           LOGFONTW font{};
           auto* f = reinterpret_cast<HFONT>(SendMessageW(control(h.c), WM_GETFONT, 0, 0));
           GetObjectW(f, sizeof font, &font);
-          check(font.lfHeight == h.want,
-                say("control %d's font height %ld", int(h.c), font.lfHeight));
+          const long height = control(h.c) != nullptr ? font.lfHeight : shown(h.c).font_height;
+          check(height == h.want, say("control %d's font height %ld", int(h.c), height));
         }
         RECT window{};
         GetWindowRect(form, &window);
