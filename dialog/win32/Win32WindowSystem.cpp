@@ -232,7 +232,7 @@ void Win32WindowSystem::fit(Control c) {
       if (d.border) room = width - 2 * scaled(1, dpi_);
       break;
     case ControlKind::PushButton:
-      room = width - 2 * (focus_inset(dpi_) + 1);
+      room = width - 2 * (focus_inset(dpi_) + 2);  // a pixel clear of the focus frame
       break;
     case ControlKind::CheckBox:
       // The box, and the gap the button control leaves after it.
@@ -541,6 +541,9 @@ LRESULT Win32WindowSystem::describe(Control c, ShownControl& out) const {
   LOGFONTW font{};
   if (line.font != nullptr && GetObjectW(line.font, sizeof font, &font) != 0) {
     out.font_height = font.lfHeight;
+    out.font_width = font.lfWidth;
+    out.font_weight = font.lfWeight;
+    std::wstring_view(font.lfFaceName).copy(out.font_face, std::size(out.font_face) - 1);
   }
   return 1;
 }
