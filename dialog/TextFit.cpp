@@ -43,7 +43,7 @@ std::u32string cut_with_ellipsis(std::u32string_view text, Marks marks, int pixe
 }  // namespace
 
 LineFit fit_line(std::u32string_view text, Marks marks, int pixels, int floor, int room,
-                    const LineMeasure& measure) {
+                 const LineMeasure& measure) {
   if (measure.width(text, pixels) <= room) return {std::u32string(text), pixels, true};
   const int smallest = std::min(pixels, floor);
   for (int px = pixels - 1; px >= smallest; --px) {

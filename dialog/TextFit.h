@@ -38,7 +38,7 @@ struct LineFit {
 // control's own size when that is smaller). A cut never separates an access key mark
 // from the character it marks.
 LineFit fit_line(std::u32string_view text, Marks marks, int pixels, int floor, int room,
-                    const LineMeasure& measure);
+                 const LineMeasure& measure);
 
 // A caption as read: "&&" as "&", the access key marks dropped.
 std::u32string without_access_marks(std::u32string_view caption);

@@ -32,9 +32,8 @@ int line_width(const QString& text, const QFont& font, int flags) {
 
 FittedLine fit_line(const QString& text, const QFont& font, int width, int flags) {
   const Marks marks = (flags & Qt::TextShowMnemonic) != 0 ? Marks::AccessKeys : Marks::Literal;
-  const LineFit fit =
-      fit_line(text.toStdU32String(), marks, font.pixelSize(), kFloorPixels, width,
-                       QtMeasure(font, flags));
+  const LineFit fit = fit_line(text.toStdU32String(), marks, font.pixelSize(), kFloorPixels, width,
+                               QtMeasure(font, flags));
   QFont shown = font;
   if (fit.pixels != font.pixelSize()) shown.setPixelSize(fit.pixels);
   return {shown, fit.whole ? text : from_u32(fit.text), fit.whole};

@@ -113,7 +113,8 @@ HFONT GdiFonts::font(const Font& f, int pixels) {
   if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   // GDI narrows a face by its average character width.
   const int width =
-      stretch_ == 100 ? 0 : std::max(1, int(std::lround(natural_width(f, pixels) * stretch_ / 100.0)));
+      stretch_ == 100 ? 0
+                      : std::max(1, int(std::lround(natural_width(f, pixels) * stretch_ / 100.0)));
   HFONT made = CreateFontW(-pixels, width, 0, 0, key.first, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                            OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                            DEFAULT_PITCH | FF_SWISS, face().c_str());
@@ -131,7 +132,8 @@ int GdiFonts::line_height(const Font& f) {
 
 int GdiFonts::width(std::u32string_view line, Marks marks, HFONT f) const {
   // The marks of a caption take no room: DrawText underlines the character after them.
-  const std::wstring text = marks == Marks::AccessKeys ? wide(without_access_marks(line)) : wide(line);
+  const std::wstring text =
+      marks == Marks::AccessKeys ? wide(without_access_marks(line)) : wide(line);
   HGDIOBJ before = SelectObject(dc_, f);
   SIZE size{};
   GetTextExtentPoint32W(dc_, text.c_str(), int(text.size()), &size);

@@ -48,9 +48,8 @@ bool TipWindow::make(HWND form) {
   if (!tooltip_class_ready()) return false;
   // Tips are plain text: an ampersand is shown, not taken for an access key.
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
-                             module_of(form), nullptr);
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, module_of(form), nullptr);
   if (tooltip_ == nullptr) return false;
   // A tip of several lines breaks at its line ends; a line is as wide as the screen.
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));

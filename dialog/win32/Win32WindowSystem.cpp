@@ -10,8 +10,8 @@
 
 #include "dialog/ControlTip.h"
 #include "dialog/DialogKeys.h"
-#include "dialog/LineBox.h"
 #include "dialog/FormRuntime.h"
+#include "dialog/LineBox.h"
 #include "dialog/PicturePath.h"
 #include "dialog/TabOrder.h"
 #include "dialog/TickSchedule.h"
@@ -122,7 +122,7 @@ class Win32WindowSystem final : public WindowSystem {
   std::array<HWND, kControlCount> children_{};  // null for the windowless controls
   std::optional<GdiFonts> fonts_;
   FormScene scene_;
-  std::array<bool, kControlCount> cut_{};            // the caption was cut to fit
+  std::array<bool, kControlCount> cut_{};             // the caption was cut to fit
   std::array<std::u32string, kControlCount> tips_{};  // the record tips, as shown
   TipWindow tip_window_;
   HBRUSH grey_ = nullptr, band_ = nullptr;
@@ -181,10 +181,9 @@ void Win32WindowSystem::create_children() {
     if (d.kind != ControlKind::PushButton && d.kind != ControlKind::CheckBox) continue;
     const DWORD style = WS_CHILD | WS_TABSTOP | (d.visible ? WS_VISIBLE : 0) |
                         (d.kind == ControlKind::PushButton ? BS_OWNERDRAW : BS_AUTOCHECKBOX);
-    children_[index_of(d.control)] =
-        CreateWindowExW(0, L"BUTTON", L"", style, d.left, d.top, d.width, d.height, form_,
-                        reinterpret_cast<HMENU>(INT_PTR(child_id(d.control))), own_module(),
-                        nullptr);
+    children_[index_of(d.control)] = CreateWindowExW(
+        0, L"BUTTON", L"", style, d.left, d.top, d.width, d.height, form_,
+        reinterpret_cast<HMENU>(INT_PTR(child_id(d.control))), own_module(), nullptr);
   }
   if (!design(Control::IMAGEN1).picture.empty())
     load_picture(std::string(design(Control::IMAGEN1).picture));
@@ -205,10 +204,8 @@ void Win32WindowSystem::lay_out() {
     if (d.kind == ControlKind::Form || d.kind == ControlKind::Timer) continue;
     const Rect r = scaled_rect(d, dpi_);
     // A one-line label draws in a whole line of its font; the countdown in its frame.
-    scene_.lines[index_of(d.control)].box =
-        rect_of(d.kind == ControlKind::Label && !d.border
-                    ? line_box(r, fonts_->line_height(d.font))
-                    : r);
+    scene_.lines[index_of(d.control)].box = rect_of(
+        d.kind == ControlKind::Label && !d.border ? line_box(r, fonts_->line_height(d.font)) : r);
     if (HWND h = child(d.control); h != nullptr) {
       SetWindowPos(h, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
       SendMessageW(h, WM_SETFONT, WPARAM(fonts_->font(d.font)), FALSE);
@@ -255,9 +252,8 @@ void Win32WindowSystem::fit(Control c) {
 void Win32WindowSystem::refresh_tip(Control c) {
   const ControlDesign& d = design(c);
   const Marks marks = d.kind == ControlKind::Label ? Marks::Literal : Marks::AccessKeys;
-  const std::u32string tip =
-      control_tip(visible_text(model_->state(c).caption), marks, cut_[index_of(c)],
-                  tips_[index_of(c)]);
+  const std::u32string tip = control_tip(visible_text(model_->state(c).caption), marks,
+                                         cut_[index_of(c)], tips_[index_of(c)]);
   tip_window_.set(form_, c, child(c), scene_.lines[index_of(c)].box, wide(tip));
 }
 

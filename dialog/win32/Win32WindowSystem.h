@@ -22,11 +22,11 @@ namespace zortana::dialog {
 // control). The band, the picture and the labels have no window of their own.
 inline constexpr wchar_t kShownControlMessage[] = L"ZortanaShownControl";
 struct ShownControl {
-  wchar_t text[256];  // as drawn: fitted, cut with U+2026 where it did not fit
-  long box[4];        // left, top, right, bottom in the form's client area
-  long font_height;   // the drawn font's height (negative: its em size in pixels),
-  long font_width;    // average character width (0: the face's own),
-  long font_weight;   // and weight,
+  wchar_t text[256];      // as drawn: fitted, cut with U+2026 where it did not fit
+  long box[4];            // left, top, right, bottom in the form's client area
+  long font_height;       // the drawn font's height (negative: its em size in pixels),
+  long font_width;        // average character width (0: the face's own),
+  long font_weight;       // and weight,
   wchar_t font_face[32];  // and face, as CreateFontW takes them
 };
 

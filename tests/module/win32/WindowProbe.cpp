@@ -552,7 +552,6 @@ void ticks_catch_up_scenario() {
   }
 }
 
-
 // A UTF-8 text as the Windows-1252 bytes of a record field.
 std::string cp1252_of(const char* utf8) {
   std::string out;
@@ -811,8 +810,9 @@ void paints_scenario() {
   check(GetModuleHandleW(L"comctl32.dll") == nullptr,
         "COMCTL32 is loaded though the dialog has no tip");
 
-  prepare_record({{Field::BUTTON_SET, 0}, {Field::DEFAULT_BUTTON, 1}, {Field::COUNTDOWN_SECONDS, 3}},
-                 {{Field::TITLE, "Figures"}, {Field::LINE_1, "El documento ha cambiado."}});
+  prepare_record(
+      {{Field::BUTTON_SET, 0}, {Field::DEFAULT_BUTTON, 1}, {Field::COUNTDOWN_SECONDS, 3}},
+      {{Field::TITLE, "Figures"}, {Field::LINE_1, "El documento ha cambiado."}});
   int settled = 0;
   g_paints = 0;
   TickClock clock;
