@@ -790,6 +790,19 @@ LRESULT CALLBACK on_sent(int code, WPARAM wp, LPARAM lp) {
   return CallNextHookEx(g_show_hook, code, wp, lp);
 }
 
+// MessageBoxW's paints once it has been shown and idle a while; then it is cancelled.
+int g_box_paints = -1;
+
+void CALLBACK close_box_when_idle(HWND, UINT, UINT_PTR, DWORD) {
+  static Clock::time_point seen{};
+  HWND box = FindWindowW(L"#32770", L"Figures");
+  if (box == nullptr || !IsWindowVisible(box)) return;
+  if (seen == Clock::time_point{}) seen = Clock::now();
+  if (Clock::now() - seen < std::chrono::milliseconds(700) || g_box_paints >= 0) return;
+  g_box_paints = g_paints;
+  PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+}
+
 // The paints of the bench's dialog (Yes, No, Cancel, a warning icon, the second button
 // the default) against MessageBoxW's in the same process: the first paint of each, once
 // idle, and then one repaint per countdown tick at most. No tip: COMCTL32 stays unloaded.
@@ -825,21 +838,13 @@ void paints_scenario() {
   const int tick_paints = g_paints - settled;
   g_counted.clear();
 
-  static int box_paints = -1;
   g_paints = 0;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
-    static Clock::time_point seen{};
-    HWND box = FindWindowW(L"#32770", L"Figures");
-    if (box == nullptr || !IsWindowVisible(box)) return;
-    if (seen == Clock::time_point{}) seen = Clock::now();
-    if (Clock::now() - seen < std::chrono::milliseconds(700) || box_paints >= 0) return;
-    box_paints = g_paints;
-    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-  });
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, &close_box_when_idle);
   MessageBoxW(nullptr, L"El documento ha cambiado.", L"Figures",
               MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
   KillTimer(nullptr, timer);
   UnhookWindowsHookEx(g_show_hook);
+  const int box_paints = g_box_paints;
   std::printf("first paint: zortana %d WM_PAINT, MessageBoxW %d; %zu ticks: %d WM_PAINT\n", ours,
               box_paints, clock.ticks.size(), tick_paints);
   check(box_paints > 0, "MessageBoxW's paints were counted");
