@@ -1,5 +1,8 @@
 #include "dialog/win32/FormPaint.h"
 
+#include <iterator>
+#include <string_view>
+
 #include "dialog/win32/DesignScale.h"
 
 namespace zortana::dialog {
@@ -98,6 +101,25 @@ void paint_button(const DRAWITEMSTRUCT& item, const FormScene& scene) {
     InflateRect(&r, -inset, -inset);
     DrawFocusRect(dc, &r);
   }
+}
+
+bool describe_control(const FormScene& scene, Control c, ShownControl& out) {
+  if (c == Control::Form || design(c).kind == ControlKind::Timer) return false;
+  const ShownLine& line = scene.lines[index_of(c)];
+  out = {};
+  line.text.copy(out.text, std::size(out.text) - 1);
+  out.box[0] = line.box.left;
+  out.box[1] = line.box.top;
+  out.box[2] = line.box.right;
+  out.box[3] = line.box.bottom;
+  LOGFONTW font{};
+  if (line.font != nullptr && GetObjectW(line.font, sizeof font, &font) != 0) {
+    out.font_height = font.lfHeight;
+    out.font_width = font.lfWidth;
+    out.font_weight = font.lfWeight;
+    std::wstring_view(font.lfFaceName).copy(out.font_face, std::size(out.font_face) - 1);
+  }
+  return true;
 }
 
 }  // namespace zortana::dialog

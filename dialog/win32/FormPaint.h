@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dialog/DialogModel.h"
+#include "dialog/win32/Win32WindowSystem.h"
 
 namespace zortana::dialog {
 
@@ -36,5 +37,9 @@ void paint_button(const DRAWITEMSTRUCT& item, const FormScene& scene);
 int focus_inset(int dpi);
 
 COLORREF colour_ref(Colour c);
+
+// What a control is drawn with, for the form's test message (Win32WindowSystem.h); false
+// for the form and the timer.
+bool describe_control(const FormScene& scene, Control c, ShownControl& out);
 
 }  // namespace zortana::dialog

@@ -101,7 +101,6 @@ class Win32WindowSystem final : public WindowSystem {
   void refresh_tip(Control c);
   void invalidate(Control c);
   void paint();
-  LRESULT describe(Control c, ShownControl& out) const;
   bool take_key(const MSG& msg);
   void carry_out(const KeyOutcome& outcome);
   void click(Control c);
@@ -525,25 +524,6 @@ void Win32WindowSystem::paint() {
   EndPaint(form_, &ps);
 }
 
-LRESULT Win32WindowSystem::describe(Control c, ShownControl& out) const {
-  if (c == Control::Form || design(c).kind == ControlKind::Timer) return 0;
-  const ShownLine& line = scene_.lines[index_of(c)];
-  out = {};
-  line.text.copy(out.text, std::size(out.text) - 1);
-  out.box[0] = line.box.left;
-  out.box[1] = line.box.top;
-  out.box[2] = line.box.right;
-  out.box[3] = line.box.bottom;
-  LOGFONTW font{};
-  if (line.font != nullptr && GetObjectW(line.font, sizeof font, &font) != 0) {
-    out.font_height = font.lfHeight;
-    out.font_width = font.lfWidth;
-    out.font_weight = font.lfWeight;
-    std::wstring_view(font.lfFaceName).copy(out.font_face, std::size(out.font_face) - 1);
-  }
-  return 1;
-}
-
 LRESULT CALLBACK Win32WindowSystem::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
@@ -552,7 +532,7 @@ LRESULT CALLBACK Win32WindowSystem::window_proc(HWND hwnd, UINT msg, WPARAM wp, 
 
 LRESULT Win32WindowSystem::handle(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == shown_control_message_ && msg != 0 && wp >= 1 && wp <= kControlCount) {
-    return describe(Control(wp), *reinterpret_cast<ShownControl*>(lp));
+    return describe_control(scene_, Control(wp), *reinterpret_cast<ShownControl*>(lp)) ? 1 : 0;
   }
   switch (msg) {
     case WM_ERASEBKGND:
