@@ -8,10 +8,11 @@ once per round, the rounds interleaved, so a load on the shared machine falls on
 them alike; the ratios are taken within each round. bench/figures.sh builds what it
 needs and starts the X server.
 
-Usage: figures.py BUILD_DIR [RUNS]
+Usage: figures.py BUILD_DIR [RUNS] [KIND...]
   DISPLAY names an X server without window manager. ZORTANA_EXE and MESSAGEBOXW_EXE
   name the Windows programs and WINEPREFIX their prefix; without them the Wine rows
-  are reported as missing.
+  are reported as missing. KIND (window, terminal, Wine) measures only those rows, for
+  a look at one dialog; bench/figures.sh always measures all.
 """
 
 import fcntl
@@ -213,7 +214,7 @@ def measure(rows, runs, countdown_runs):
 
 
 def table(rows, runs, countdown_runs):
-    ours = {kind: next(p for p in rows if p.kind == kind) for kind in (WINDOW, TERMINAL, WINE)}
+    ours = {p.kind: p for p in reversed(rows)}  # zortana's own row comes first in each kind
     print(f"Median (first–third quartile) of {runs} interleaved rounds, one warm-up round "
           f"not counted; the countdown error of {countdown_runs} rounds. A ratio is "
           "zortana's figure over the program's, within each round: below 1 zortana is "
@@ -245,7 +246,8 @@ def main():
     build = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
     countdown_runs = max(5, runs // 3)
-    rows = programs(build)
+    kinds = sys.argv[3:]
+    rows = [p for p in programs(build) if not kinds or p.kind in kinds]
     measure(rows, runs, countdown_runs)
     table(rows, runs, countdown_runs)
 

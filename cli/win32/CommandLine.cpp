@@ -1,31 +1,25 @@
 #include "cli/CommandLine.h"
 
 #include <windows.h>
-// shellapi.h needs the types of windows.h first.
-#include <shellapi.h>
 
 #include "cli/CliError.h"
+#include "cli/CommandLineWords.h"
 #include "cli/win32/WideText.h"
 
 namespace zortana::cli {
 
-// The wide command line split by the system's rules; argv is the ANSI-code-page copy,
-// which cannot hold every name, so it is not used.
+// The wide command line split by the system's rules (CommandLineWords.h); argv is the
+// ANSI-code-page copy, which cannot hold every name, so it is not used.
 std::vector<std::string> command_line(int, char**) {
-  int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) throw CliError(kExitInternal, "cannot read the command line");
   std::vector<std::string> args;
-  for (int i = 1; i < count; ++i) {
-    auto arg = utf8_text(wide[i]);
+  for (const std::wstring& word : command_line_words(GetCommandLineW())) {
+    auto arg = utf8_text(word);
     if (!arg) {
-      LocalFree(wide);
-      throw CliError(kExitUsage, "argument " + std::to_string(i) +
+      throw CliError(kExitUsage, "argument " + std::to_string(args.size() + 1) +
                                      " is not valid Unicode (a lone UTF-16 surrogate)");
     }
     args.push_back(std::move(*arg));
   }
-  LocalFree(wide);
   return args;
 }
 

@@ -1,15 +1,12 @@
 #include "dialog/qt/DesignFont.h"
 
 #include <QFontMetrics>
-#include <algorithm>
 #include <cmath>
+
+#include "dialog/DesignFaces.h"
 
 namespace zortana::dialog {
 namespace {
-
-// Below this a condensed sans-serif stops looking like the design's face: a line that
-// still does not fit is shrunk on its own (TextFit.h).
-constexpr int kNarrowestStretch = 80;
 
 QFont unstretched(const Font& f) {
   QFont font;
@@ -20,37 +17,35 @@ QFont unstretched(const Font& f) {
   return font;
 }
 
-int measure_stretch() {
-  QFont font = unstretched(kUiFont);
-  const int box = design(Control::TEXTO2).width;
-  const QString line = reference_line();
-  const int natural = QFontMetrics(font).horizontalAdvance(line);
-  if (natural <= box) return 100;
-  // Advances are rounded per glyph: start from the proportion and step down until it fits.
-  int stretch = std::clamp(box * 100 / natural, kNarrowestStretch, 100);
-  for (; stretch > kNarrowestStretch; --stretch) {
-    font.setStretch(stretch);
-    if (QFontMetrics(font).horizontalAdvance(line) <= box) break;
+// The reference line's advance in the regular design font at a stretch.
+class QtStretchMeasure final : public StretchMeasure {
+ public:
+  int width(int stretch) const override {
+    QFont font = unstretched(kUiFont);
+    if (stretch != 100) font.setStretch(stretch);
+    return QFontMetrics(font).horizontalAdvance(reference_line());
   }
-  return stretch;
-}
+};
 
 }  // namespace
 
-// "Segoe UI" first and its metric twin; where both are missing, the closest humanist
-// sans-serif families, then the common ones.
 const QStringList& design_families() {
-  static const QStringList families{"Segoe UI",  "Selawik",         "Open Sans",
-                                    "Noto Sans", "Liberation Sans", "DejaVu Sans"};
+  static const QStringList families = [] {
+    QStringList out;
+    for (const std::string_view face : kDesignFaces) {
+      out << QString::fromLatin1(face.data(), qsizetype(face.size()));
+    }
+    return out;
+  }();
   return families;
 }
 
 QString reference_line() {
-  return QStringLiteral("Nombre: María Gómez Muñoz. DNI: 12345678-Z, Madrid");
+  return QString::fromUcs4(kReferenceLine.data(), qsizetype(kReferenceLine.size()));
 }
 
 int design_stretch() {
-  static const int stretch = measure_stretch();
+  static const int stretch = design_stretch(design(Control::TEXTO2).width, QtStretchMeasure());
   return stretch;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The design's fonts as this desktop can show them: the design's face where it is
-// installed, else the closest sans-serif at the design size, narrowed (QFont stretch)
-// just enough that a realistic full-length message line fits the narrowest message box.
+// The design's fonts as this desktop can show them, by the shared choice
+// (dialog/DesignFaces.h): the design's face where it is installed, else the closest
+// sans-serif at the design size, narrowed (QFont stretch) just enough that a realistic
+// full-length message line fits the narrowest message box.
 
 #include <QFont>
 #include <QStringList>
@@ -10,11 +11,10 @@
 
 namespace zortana::dialog {
 
-// The families asked for, best first; fontconfig's sans-serif after them.
+// The shared faces, best first; fontconfig's sans-serif after them.
 const QStringList& design_families();
 
-// The widest realistic 50-character message line (names, digits, accents) the
-// narrowing is measured on; lines of capitals are wider and shrink on their own.
+// The shared reference line the narrowing is measured on.
 QString reference_line();
 
 // The stretch (percent) the families get, 100 where the reference line fits as it is.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "dialog/DialogKeys.h"
+#include "dialog/LineBox.h"
 #include "dialog/PicturePath.h"
 #include "dialog/TabOrder.h"
 #include "dialog/WindowPlacement.h"
@@ -56,16 +57,11 @@ QRect design_rect(Control c) {
   return {d.left, d.top, d.width, d.height};
 }
 
-// A label lower than a line of its font grows about its middle to a whole line, so
-// that descenders are not cut off (the band's TEXTO1 is 12 pixels high).
+// A one-line label's box grown to a whole line of its font (dialog/LineBox.h).
 QRect label_rect(Control c, const QFont& font) {
-  QRect r = design_rect(c);
-  const int line = QFontMetrics(font).height();
-  if (line > r.height()) {
-    r.setTop(std::max(0, r.center().y() - line / 2));
-    r.setHeight(line);
-  }
-  return r;
+  const ControlDesign& d = design(c);
+  const Rect r = line_box({d.left, d.top, d.width, d.height}, QFontMetrics(font).height());
+  return {r.x, r.y, r.width, r.height};
 }
 
 // A flat push button in the design colours.
@@ -416,7 +412,8 @@ void DialogWindow::Form::refresh_tip(Control c) {
     default:
       return;
   }
-  const QString plain = plain_tip(caption, cut, tips_[index_of(c)]);
+  const Marks marks = design(c).kind == ControlKind::Label ? Marks::Literal : Marks::AccessKeys;
+  const QString plain = plain_tip(caption, cut, tips_[index_of(c)], marks);
   // A tip as wide as the screen less a margin on each side still shows on one line; with
   // no screen at all (it went away) the form's width stands in for it.
   const QScreen* screen = w->screen();

@@ -3,32 +3,44 @@
 #include <QFontMetrics>
 
 namespace zortana::dialog {
+namespace {
+
+QString from_u32(std::u32string_view text) {
+  return QString::fromUcs4(text.data(), qsizetype(text.size()));
+}
+
+// Widths as Qt draws the line in the font at another pixel size.
+class QtMeasure final : public LineMeasure {
+ public:
+  QtMeasure(const QFont& font, int flags) : font_(font), flags_(flags) {}
+  int width(std::u32string_view line, int pixels) const override {
+    QFont sized = font_;
+    if (sized.pixelSize() != pixels) sized.setPixelSize(pixels);
+    return line_width(from_u32(line), sized, flags_);
+  }
+
+ private:
+  QFont font_;
+  int flags_;
+};
+
+}  // namespace
 
 int line_width(const QString& text, const QFont& font, int flags) {
   return QFontMetrics(font).size(flags | Qt::TextSingleLine, text).width();
 }
 
 FittedLine fit_line(const QString& text, const QFont& font, int width, int flags) {
-  if (line_width(text, font, flags) <= width) return {font, text, true};
-  QFont smaller = font;
-  for (int px = font.pixelSize() - 1; px >= kFloorPixels; --px) {
-    smaller.setPixelSize(px);
-    if (line_width(text, smaller, flags) <= width) return {smaller, text, true};
-  }
-  if (font.pixelSize() > kFloorPixels) smaller.setPixelSize(kFloorPixels);
-  const QString cut =
-      QFontMetrics(smaller).elidedText(text, Qt::ElideRight, width, flags | Qt::TextSingleLine);
-  return {smaller, cut, false};
+  const Marks marks = (flags & Qt::TextShowMnemonic) != 0 ? Marks::AccessKeys : Marks::Literal;
+  const LineFit fit = fit_line(text.toStdU32String(), marks, font.pixelSize(), kFloorPixels, width,
+                               QtMeasure(font, flags));
+  QFont shown = font;
+  if (fit.pixels != font.pixelSize()) shown.setPixelSize(fit.pixels);
+  return {shown, fit.whole ? text : from_u32(fit.text), fit.whole};
 }
 
 QString without_mnemonics(const QString& caption) {
-  QString out;
-  out.reserve(caption.size());
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
-    out += caption[i];
-  }
-  return out;
+  return from_u32(without_access_marks(caption.toStdU32String()));
 }
 
 }  // namespace zortana::dialog

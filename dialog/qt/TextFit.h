@@ -1,15 +1,14 @@
 #pragma once
-// One line of text in a box of fixed width: shown whole in the control's font when it
-// fits; else in a smaller pixel size for that control alone, down to a readable floor;
-// else at the floor, cut with "…", and the caller puts the whole text in the tooltip.
+// The shared text-fit rule (dialog/TextFit.h) with Qt's measurements: a line shown whole
+// in the control's font, else shrunk for that control alone, else cut with "…" at the
+// floor, and the caller puts the whole text in the tooltip.
 
 #include <QFont>
 #include <QString>
 
-namespace zortana::dialog {
+#include "dialog/TextFit.h"
 
-// The smallest pixel size a line is shrunk to (about 7 points at 96 dots per inch).
-inline constexpr int kFloorPixels = 9;
+namespace zortana::dialog {
 
 struct FittedLine {
   QFont font;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QStringList>
 
+#include "dialog/ControlTip.h"
 #include "dialog/qt/TextFit.h"
 
 namespace zortana::dialog {
@@ -26,11 +27,10 @@ QString broken_at_spaces(const QString& line, const QFontMetrics& metrics, int w
 
 }  // namespace
 
-QString plain_tip(const QString& caption, bool cut, const QString& tip) {
-  QStringList lines;
-  if (cut) lines << without_mnemonics(caption);
-  if (!tip.isEmpty()) lines << tip;
-  return lines.join(u'\n');
+QString plain_tip(const QString& caption, bool cut, const QString& tip, Marks marks) {
+  const std::u32string plain =
+      control_tip(caption.toStdU32String(), marks, cut, tip.toStdU32String());
+  return QString::fromUcs4(plain.data(), qsizetype(plain.size()));
 }
 
 QString tooltip_text(const QString& plain, const QFont& font, int screen_width) {

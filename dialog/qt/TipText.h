@@ -7,11 +7,15 @@
 #include <QFont>
 #include <QString>
 
+#include "dialog/TextFit.h"
+
 namespace zortana::dialog {
 
-// What the tip says, as a screen reader should read it: the whole caption (access key
-// marks dropped) when `cut`, then the record tip; no markup, no invisible marks.
-QString plain_tip(const QString& caption, bool cut, const QString& tip);
+// What the tip says, as a screen reader should read it (dialog/ControlTip.h): the whole
+// caption (access key marks dropped from a button's or check box's) when `cut`, then the
+// record tip; no markup, no invisible marks.
+QString plain_tip(const QString& caption, bool cut, const QString& tip,
+                  Marks marks = Marks::AccessKeys);
 
 // `plain` as given to QWidget::setToolTip: lines wider than `screen_width` in `font`
 // broken at spaces, and a word joiner (U+2060) after every "<" and "&" so that Qt never

@@ -1,8 +1,6 @@
 #include "dialog/win32/Win32WindowSystem.h"
 
 #include <windows.h>
-// commctrl.h needs the types of windows.h first.
-#include <commctrl.h>
 
 #include <algorithm>
 #include <array>
@@ -10,16 +8,22 @@
 #include <optional>
 #include <string>
 
+#include "dialog/ControlTip.h"
 #include "dialog/DialogKeys.h"
 #include "dialog/FormRuntime.h"
+#include "dialog/LineBox.h"
 #include "dialog/PicturePath.h"
 #include "dialog/TabOrder.h"
 #include "dialog/TickSchedule.h"
+#include "dialog/VisibleText.h"
 #include "dialog/WindowPlacement.h"
 #include "dialog/win32/DesignScale.h"
 #include "dialog/win32/DpiAwareness.h"
+#include "dialog/win32/FormPaint.h"
+#include "dialog/win32/GdiFonts.h"
 #include "dialog/win32/KeyMessage.h"
 #include "dialog/win32/MonitorAreas.h"
+#include "dialog/win32/TipWindow.h"
 #include "dialog/win32/WideText.h"
 
 namespace zortana::dialog {
@@ -29,22 +33,20 @@ constexpr wchar_t kClassName[] = L"ZortanaFZorForm";
 constexpr UINT_PTR kTimerId = 1;
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+// The room a check box's mark and the gap after it take before its caption (96 DPI).
+constexpr int kCheckMark = 20;
 
 // Child window identifiers: the control's number.
 int child_id(Control c) {
   return int(c);
 }
 
-COLORREF colour_ref(Colour c) {
-  if ((c & 0x80000000u) != 0) return GetSysColor(int(c & 0xFFu));
-  return COLORREF(c & 0x00FFFFFFu);
+RECT rect_of(const Rect& r) {
+  return {r.x, r.y, r.x + r.width, r.y + r.height};
 }
 
-HFONT make_font(const Font& f, int dpi) {
-  const std::wstring family = wide_text(f.family);
-  return CreateFontW(font_height(f, dpi), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, family.c_str());
+std::wstring wide(const std::u32string& text) {
+  return {text.begin(), text.end()};  // all below U+10000
 }
 
 // The module that holds this code (the window class and procedure live there).
@@ -95,7 +97,10 @@ class Win32WindowSystem final : public WindowSystem {
   std::optional<Control> focused_control() const;
   void place();
   bool load_picture(const std::string& path);
-  void draw_button(const DRAWITEMSTRUCT& item);
+  void fit(Control c);
+  void refresh_tip(Control c);
+  void invalidate(Control c);
+  void paint();
   bool take_key(const MSG& msg);
   void carry_out(const KeyOutcome& outcome);
   void click(Control c);
@@ -113,11 +118,15 @@ class Win32WindowSystem final : public WindowSystem {
   int dpi_ = kDesignDpi;
   HWND form_ = nullptr;
   HWND owner_ = nullptr;
-  HWND tooltip_ = nullptr;
-  std::array<HWND, kControlCount> children_{};
-  HFONT font_ = nullptr, bold_ = nullptr, check_font_ = nullptr;
+  std::array<HWND, kControlCount> children_{};  // null for the windowless controls
+  std::optional<GdiFonts> fonts_;
+  FormScene scene_;
+  std::array<bool, kControlCount> cut_{};             // the caption was cut to fit
+  std::array<std::u32string, kControlCount> tips_{};  // the record tips, as shown
+  TipWindow tip_window_;
   HBRUSH grey_ = nullptr, band_ = nullptr;
   HBITMAP picture_ = nullptr;
+  UINT shown_control_message_ = RegisterWindowMessageW(kShownControlMessage);
   TickSchedule ticks_{std::chrono::milliseconds(design(Control::TIMER).interval_ms)};
   bool owner_disabled_ = false;
   bool closed_ = false;
@@ -142,8 +151,6 @@ void Win32WindowSystem::open(const DialogModel& model) {
   end_ = ModalEnd::Closed;
   owner_ = GetActiveWindow();
   awareness_.emplace();
-  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&icc);
   register_class();
   grey_ = CreateSolidBrush(colour_ref(kLightGrey));
   band_ = CreateSolidBrush(colour_ref(kDarkGrey));
@@ -166,49 +173,16 @@ void Win32WindowSystem::open(const DialogModel& model) {
   lay_out();
 }
 
+// The windows of the controls that take the focus; the band, the picture and the labels
+// are drawn by the form (FormPaint.h).
 void Win32WindowSystem::create_children() {
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form_,
-                             nullptr, own_module(), nullptr);
   for (const ControlDesign& d : kFormDesign) {
-    const wchar_t* cls = L"STATIC";
-    DWORD style = WS_CHILD | (d.visible ? WS_VISIBLE : 0);
-    switch (d.kind) {
-      case ControlKind::Form:
-      case ControlKind::Timer:
-        continue;
-      case ControlKind::Image:
-        style |= SS_BITMAP | SS_REALSIZECONTROL;
-        break;
-      case ControlKind::Shape:
-        style |= SS_LEFT;
-        break;
-      case ControlKind::Label:
-        // Messages are shown literally: an ampersand is no access key on a label.
-        style |= SS_NOPREFIX | (d.border ? (SS_CENTER | WS_BORDER) : SS_LEFT);
-        break;
-      case ControlKind::PushButton:
-        cls = L"BUTTON";
-        style |= BS_OWNERDRAW | WS_TABSTOP;
-        break;
-      case ControlKind::CheckBox:
-        cls = L"BUTTON";
-        style |= BS_AUTOCHECKBOX | WS_TABSTOP;
-        break;
-    }
-    HWND h = CreateWindowExW(0, cls, L"", style, d.left, d.top, d.width, d.height, form_,
-                             reinterpret_cast<HMENU>(INT_PTR(child_id(d.control))), own_module(),
-                             nullptr);
-    children_[index_of(d.control)] = h;
-    if (d.kind == ControlKind::PushButton || d.kind == ControlKind::CheckBox) {
-      TOOLINFOW ti{};
-      ti.cbSize = sizeof ti;
-      ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-      ti.hwnd = form_;
-      ti.uId = UINT_PTR(h);
-      ti.lpszText = const_cast<LPWSTR>(L"");
-      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, LPARAM(&ti));
-    }
+    if (d.kind != ControlKind::PushButton && d.kind != ControlKind::CheckBox) continue;
+    const DWORD style = WS_CHILD | WS_TABSTOP | (d.visible ? WS_VISIBLE : 0) |
+                        (d.kind == ControlKind::PushButton ? BS_OWNERDRAW : BS_AUTOCHECKBOX);
+    children_[index_of(d.control)] = CreateWindowExW(
+        0, L"BUTTON", L"", style, d.left, d.top, d.width, d.height, form_,
+        reinterpret_cast<HMENU>(INT_PTR(child_id(d.control))), own_module(), nullptr);
   }
   if (!design(Control::IMAGEN1).picture.empty())
     load_picture(std::string(design(Control::IMAGEN1).picture));
@@ -217,25 +191,77 @@ void Win32WindowSystem::create_children() {
 // Sizes the client area, the controls and the fonts for the form's DPI (again after a
 // move to a monitor of another DPI).
 void Win32WindowSystem::lay_out() {
-  for (HFONT* f : {&font_, &bold_, &check_font_}) {
-    if (*f != nullptr) DeleteObject(*f);
-  }
-  font_ = make_font(kUiFont, dpi_);
-  bold_ = make_font(kUiBold, dpi_);
-  check_font_ = make_font(kCheckFont, dpi_);
+  fonts_.reset();
+  fonts_.emplace(dpi_);
+  scene_.dpi = dpi_;
   const ControlDesign& form = design(Control::Form);
   const Size outer = frame_size({scaled(form.width, dpi_), scaled(form.height, dpi_)}, kFormStyle,
                                 kFormExStyle, dpi_);
   SetWindowPos(form_, nullptr, 0, 0, outer.width, outer.height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   for (const ControlDesign& d : kFormDesign) {
-    HWND h = child(d.control);
-    if (h == nullptr) continue;
+    if (d.kind == ControlKind::Form || d.kind == ControlKind::Timer) continue;
     const Rect r = scaled_rect(d, dpi_);
-    SetWindowPos(h, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    HFONT f = d.font.bold ? (d.kind == ControlKind::CheckBox ? check_font_ : bold_) : font_;
-    SendMessageW(h, WM_SETFONT, WPARAM(f), TRUE);
+    // A one-line label draws in a whole line of its font; the countdown in its frame.
+    scene_.lines[index_of(d.control)].box = rect_of(
+        d.kind == ControlKind::Label && !d.border ? line_box(r, fonts_->line_height(d.font)) : r);
+    if (HWND h = child(d.control); h != nullptr) {
+      SetWindowPos(h, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+      SendMessageW(h, WM_SETFONT, WPARAM(fonts_->font(d.font)), FALSE);
+    }
+    if (d.kind != ControlKind::Image && d.kind != ControlKind::Shape) fit(d.control);
   }
+  InvalidateRect(form_, nullptr, TRUE);
+}
+
+// The control's caption fitted into its room (dialog/TextFit.h), its tip after it.
+void Win32WindowSystem::fit(Control c) {
+  const ControlDesign& d = design(c);
+  const std::u32string caption = visible_text(model_->state(c).caption);
+  ShownLine& line = scene_.lines[index_of(c)];
+  const int width = line.box.right - line.box.left;
+  int room = width;
+  Marks marks = Marks::AccessKeys;
+  switch (d.kind) {
+    case ControlKind::Label:
+      marks = Marks::Literal;
+      if (d.border) room = width - 2 * scaled(1, dpi_);
+      break;
+    case ControlKind::PushButton:
+      room = width - 2 * (focus_inset(dpi_) + 2);  // a pixel clear of the focus frame
+      break;
+    case ControlKind::CheckBox:
+      // The box, and the gap the button control leaves after it.
+      room = width - scaled(kCheckMark, dpi_);
+      break;
+    default:
+      return;
+  }
+  const LineFit fitted = fonts_->fit(caption, marks, d.font, room);
+  line.text = wide(fitted.text);
+  line.font = fonts_->font(d.font, fitted.pixels);
+  cut_[index_of(c)] = !fitted.whole;
+  if (d.kind == ControlKind::CheckBox) {
+    SetWindowTextW(child(c), line.text.c_str());
+    SendMessageW(child(c), WM_SETFONT, WPARAM(line.font), TRUE);
+  }
+  refresh_tip(c);
+}
+
+void Win32WindowSystem::refresh_tip(Control c) {
+  const ControlDesign& d = design(c);
+  const Marks marks = d.kind == ControlKind::Label ? Marks::Literal : Marks::AccessKeys;
+  const std::u32string tip = control_tip(visible_text(model_->state(c).caption), marks,
+                                         cut_[index_of(c)], tips_[index_of(c)]);
+  tip_window_.set(form_, c, child(c), scene_.lines[index_of(c)].box, wide(tip));
+}
+
+void Win32WindowSystem::invalidate(Control c) {
+  if (HWND h = child(c); h != nullptr) {
+    InvalidateRect(h, nullptr, TRUE);
+    return;
+  }
+  InvalidateRect(form_, &scene_.lines[index_of(c)].box, TRUE);
 }
 
 // The picture the shared rule finds under the picture base; false when there is none.
@@ -245,13 +271,10 @@ bool Win32WindowSystem::load_picture(const std::string& path) {
   auto* bitmap =
       static_cast<HBITMAP>(LoadImageW(nullptr, file->c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
   if (bitmap == nullptr) return false;
-  HWND image = child(Control::IMAGEN1);
-  SendMessageW(image, STM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap));
-  // The static control takes the bitmap's size; the design size (scaled) stretches it.
-  const Rect r = scaled_rect(design(Control::IMAGEN1), dpi_);
-  SetWindowPos(image, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
   if (picture_ != nullptr) DeleteObject(picture_);
   picture_ = bitmap;
+  scene_.picture = bitmap;
+  invalidate(Control::IMAGEN1);
   return true;
 }
 
@@ -259,33 +282,43 @@ bool Win32WindowSystem::apply(const OperationRecord& op, const DialogModel& mode
   if (form_ == nullptr) return false;
   model_ = &model;
   const ControlState& s = model.state(op.control);
-  HWND h = op.control == Control::Form ? form_ : child(op.control);
+  HWND h = op.control == Control::Form ? form_ : child(op.control);  // null: windowless
   switch (op.op) {
     case Operation::Caption:
-      SetWindowTextW(h, wide_text(s.caption).c_str());
+      if (op.control == Control::Form) {
+        SetWindowTextW(h, wide_text(s.caption).c_str());
+        break;
+      }
+      // Buttons keep the whole caption as their text (it names them); the face shows it
+      // as fitted. The check box shows its window text, so that is the fitted one.
+      if (design(op.control).kind == ControlKind::PushButton) {
+        SetWindowTextW(h, wide_text(s.caption).c_str());
+      }
+      fit(op.control);
+      invalidate(op.control);
       break;
     case Operation::ForeColor:
+      invalidate(op.control);
+      break;
     case Operation::Refresh:
-      InvalidateRect(h, nullptr, TRUE);
-      UpdateWindow(h);
+      // What changed is drawn now, once: the changes before it only marked it.
+      invalidate(op.control);
+      UpdateWindow(h != nullptr ? h : form_);
       break;
     case Operation::Visible:
-      ShowWindow(h, s.visible ? SW_SHOWNA : SW_HIDE);
+      if (h != nullptr) {
+        ShowWindow(h, s.visible ? SW_SHOWNA : SW_HIDE);
+      } else {
+        invalidate(op.control);
+      }
       break;
     case Operation::SetFocus:
       if (IsWindowVisible(form_)) SetFocus(h);  // otherwise run() gives the initial focus
       break;
-    case Operation::TipText: {
-      const std::wstring tip = wide_text(s.tip);
-      TOOLINFOW ti{};
-      ti.cbSize = sizeof ti;
-      ti.uFlags = TTF_IDISHWND;
-      ti.hwnd = form_;
-      ti.uId = UINT_PTR(h);
-      ti.lpszText = const_cast<LPWSTR>(tip.c_str());
-      SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, LPARAM(&ti));
+    case Operation::TipText:
+      tips_[index_of(op.control)] = visible_text(s.tip);
+      refresh_tip(op.control);
       break;
-    }
     case Operation::TimerEnabled:
       set_timer(s.timer_enabled);
       break;
@@ -389,6 +422,9 @@ ModalEnd Win32WindowSystem::run(FormEvents& events) {
     if (got < 0) break;
     const bool ours = msg.hwnd == form_ || IsChild(form_, msg.hwnd);
     if (ours && take_key(msg)) continue;
+    if (ours && msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
+      tip_window_.relay(msg);
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -454,6 +490,7 @@ void Win32WindowSystem::destroy() {
     owner_disabled_ = false;
   }
   ticks_.stop();
+  tip_window_.destroy();
   if (form_ != nullptr) {
     KillTimer(form_, kTimerId);
     SetWindowLongPtrW(form_, GWLP_USERDATA, 0);
@@ -461,10 +498,12 @@ void Win32WindowSystem::destroy() {
     form_ = nullptr;
   }
   children_.fill(nullptr);
-  tooltip_ = nullptr;
-  for (HGDIOBJ* o : {reinterpret_cast<HGDIOBJ*>(&font_), reinterpret_cast<HGDIOBJ*>(&bold_),
-                     reinterpret_cast<HGDIOBJ*>(&check_font_), reinterpret_cast<HGDIOBJ*>(&grey_),
-                     reinterpret_cast<HGDIOBJ*>(&band_), reinterpret_cast<HGDIOBJ*>(&picture_)}) {
+  scene_ = {};
+  cut_ = {};
+  tips_ = {};
+  fonts_.reset();
+  for (HGDIOBJ* o : {reinterpret_cast<HGDIOBJ*>(&grey_), reinterpret_cast<HGDIOBJ*>(&band_),
+                     reinterpret_cast<HGDIOBJ*>(&picture_)}) {
     if (*o != nullptr) DeleteObject(*o);
     *o = nullptr;
   }
@@ -477,24 +516,12 @@ void Win32WindowSystem::click(Control c) {
   }
 }
 
-void Win32WindowSystem::draw_button(const DRAWITEMSTRUCT& item) {
-  const ControlDesign& d = design(Control(item.CtlID));
-  HDC dc = item.hDC;
-  RECT r = item.rcItem;
-  HBRUSH back = CreateSolidBrush(colour_ref(d.back));
-  FillRect(dc, &r, back);
-  DeleteObject(back);
-  DrawEdge(dc, &r, (item.itemState & ODS_SELECTED) != 0 ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-  wchar_t text[256];
-  GetWindowTextW(item.hwndItem, text, int(std::size(text)));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, colour_ref(d.fore));
-  DrawTextW(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  if ((item.itemState & ODS_FOCUS) != 0) {
-    const int inset = scaled(4, dpi_);
-    InflateRect(&r, -inset, -inset);
-    DrawFocusRect(dc, &r);
-  }
+void Win32WindowSystem::paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(form_, &ps);
+  scene_.model = model_;
+  paint_form(dc, ps.rcPaint, scene_);
+  EndPaint(form_, &ps);
 }
 
 LRESULT CALLBACK Win32WindowSystem::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -504,26 +531,27 @@ LRESULT CALLBACK Win32WindowSystem::window_proc(HWND hwnd, UINT msg, WPARAM wp, 
 }
 
 LRESULT Win32WindowSystem::handle(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == shown_control_message_ && msg != 0 && wp >= 1 && wp <= kControlCount) {
+    return describe_control(scene_, Control(wp), *reinterpret_cast<ShownControl*>(lp)) ? 1 : 0;
+  }
   switch (msg) {
-    case WM_ERASEBKGND: {
-      RECT r;
-      GetClientRect(form_, &r);
-      FillRect(reinterpret_cast<HDC>(wp), &r, grey_);
-      return 1;
-    }
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT fills what it paints
+    case WM_PAINT:
+      paint();
+      return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
+      // The check box (the buttons draw themselves) on the form's grey.
       const auto c = Control(GetDlgCtrlID(reinterpret_cast<HWND>(lp)));
-      const ControlDesign& d = design(c);
       HDC dc = reinterpret_cast<HDC>(wp);
       SetTextColor(dc, colour_ref(model_->state(c).fore));
       SetBkMode(dc, TRANSPARENT);
-      // Labels without a background of their own show what lies under them.
-      const bool on_band = c == Control::TEXTO1 || c == Control::CmShape1;
-      return LRESULT(on_band ? band_ : (d.back == kDarkGrey ? band_ : grey_));
+      return LRESULT(design(c).back == kDarkGrey ? band_ : grey_);
     }
     case WM_DRAWITEM:
-      draw_button(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+      scene_.model = model_;
+      paint_button(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp), scene_);
       return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wp);

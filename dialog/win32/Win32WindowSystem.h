@@ -16,6 +16,20 @@
 
 namespace zortana::dialog {
 
+// What a control is drawn with, for tests in the dialog's process: the form answers the
+// message registered under kShownControlMessage (RegisterWindowMessageW) with wParam the
+// control's number and lParam a ShownControl to fill, and returns 1 (0 for no such
+// control). The band, the picture and the labels have no window of their own.
+inline constexpr wchar_t kShownControlMessage[] = L"ZortanaShownControl";
+struct ShownControl {
+  wchar_t text[256];      // as drawn: fitted, cut with U+2026 where it did not fit
+  long box[4];            // left, top, right, bottom in the form's client area
+  long font_height;       // the drawn font's height (negative: its em size in pixels),
+  long font_width;        // average character width (0: the face's own),
+  long font_weight;       // and weight,
+  wchar_t font_face[32];  // and face, as CreateFontW takes them
+};
+
 // Picture files are resolved against options.image_base (the module's folder), or the
 // running program's folder when it is empty.
 std::unique_ptr<WindowSystem> make_win32_window_system(const WindowOptions& options);

@@ -192,7 +192,9 @@ ROWS
       fail "$arch: window scenario $1"
     fi
   }
-  for scenario in placement keys-shared keys-check ticks ticks-catch-up; do run_probe $scenario; done
+  # paints: the first paint's WM_PAINT count against MessageBoxW's in the same process,
+  # one repaint per countdown tick, and no COMCTL32 for a dialog without tips.
+  for scenario in placement keys-shared keys-check ticks ticks-catch-up paints; do run_probe $scenario; done
   # Wine takes the ANSI code page from the locale (1251 here); winprobe checks GetACP.
   probe_locale=ru_RU.UTF-8 run_probe codepage
   probe_locale=ru_RU.UTF-8 run_probe picture-path
@@ -217,6 +219,41 @@ ROWS
     fi
     wait "$shot_pid" || fail "$arch: window scenario dpi (picture)"
   fi
+  wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f </dev/null >/dev/null 2>&1
+
+  # Every full-length line of the text-fit table, and lines and captions too wide for any
+  # size, in the native window at 96, 144 and 192 DPI: winprobe shows each dialog and waits
+  # while the suite takes a picture of its X display, then text_fit_pixels.py checks the
+  # pictures' pixels (ink inside each box, descenders kept, an ellipsis only with the whole
+  # text in the tooltip).
+  for dpi in 96 144 192; do
+    fit=$tmp/text-fit-$dpi
+    rm -rf "$fit"
+    mkdir -p "$fit"
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f </dev/null >/dev/null 2>&1
+    timeout 300 wine winprobe.exe text-fit "Z:${fit//\//\\}" </dev/null >"$tmp/winprobe-text-fit-$dpi.txt" 2>&1 &
+    fit_pid=$!
+    shots=0
+    while kill -0 $fit_pid 2>/dev/null; do
+      if [ -f "$fit/shot-$shots.txt" ]; then
+        import -window root "$fit/shot-$shots.png"
+        touch "$fit/shot-$shots.done"
+        shots=$((shots + 1))
+      else
+        sleep 0.2
+      fi
+    done
+    if wait $fit_pid; then tail -n 1 "$tmp/winprobe-text-fit-$dpi.txt"; else
+      cat "$tmp/winprobe-text-fit-$dpi.txt"
+      fail "$arch: window scenario text-fit at $dpi DPI"
+    fi
+    if /usr/bin/python3 "$root/tests/module/win32/text_fit_pixels.py" "$fit" >"$fit/pixels.txt" 2>&1; then
+      echo "$dpi DPI: $(tail -n 1 "$fit/pixels.txt")"
+    else
+      cat "$fit/pixels.txt"
+      fail "$arch: the text-fit pictures at $dpi DPI"
+    fi
+  done
   wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f </dev/null >/dev/null 2>&1
 
   # Real pointer input: xdotool clicks BT3 ("Cancelar") at its place in the client area

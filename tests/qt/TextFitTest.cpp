@@ -18,32 +18,13 @@
 #include "dialog/qt/TextFit.h"
 #include "dialog/qt/TipText.h"
 #include "tests/qt/QtApplicationEnvironment.h"
+#include "tests/support/FullLengthLines.h"
 
 namespace zortana::dialog {
 namespace {
 
 const auto* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
-
-// Real message lines cut to the 50 characters of a field: the widest mixed-case ones,
-// with accents, digits, guillemets and the euro sign.
-const char* const kFullLines[] = {
-    "¿Desea guardar los cambios realizados en el archiv",
-    "No se puede abrir el archivo porque está en uso po",
-    "La contraseña introducida no coincide con la regis",
-    "Introduzca su número de identificación y la contra",
-    "Compruebe la conexión a Internet y vuelva a intent",
-    "¿Quiere sustituir «informe-anual.docx» por el nuev",
-    "Hay 1.204 mensajes sin leer en la bandeja de entra",
-    "Márquelo para que la aplicación recuerde su elecci",
-    "Importe máximo: 1.234.567,89 € (IVA incluido, 21 %",
-    "Domingo, 12 de diciembre de 2024, a las 18:45 hora",
-    "Windows Media Player: WMV, MPEG, AVI, MKV, MOV y W",
-    "Últimos cambios: Álvaro Martín Gómez, Mónica Núñez",
-    "Móvil: +34 912 345 678 — Correo: mmartinez@empresa",
-    "Guarde el PDF en «Mis documentos» antes de cerrarl",
-    "Nombre: María Gómez Muñoz. DNI: 12345678-Z, Madrid",
-};
 
 TEST(DesignFont, FullLengthMessageLinesFitTheirBoxesAtTheDesignSize) {
   const QFont font = design_font(kUiFont);
@@ -53,7 +34,7 @@ TEST(DesignFont, FullLengthMessageLinesFitTheirBoxesAtTheDesignSize) {
   for (const Control box : {Control::TEXTO1, Control::TEXTO2, Control::TEXTO3, Control::TEXTO4}) {
     const int width = design(box).width;
     int widest = 0;
-    for (const char* line : kFullLines) {
+    for (const char* line : testing::kFullLengthLines) {
       const QString text = QString::fromUtf8(line);
       ASSERT_EQ(text.size(), 50) << line;
       const int advance = QFontMetrics(font).horizontalAdvance(text);

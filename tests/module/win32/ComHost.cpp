@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/win32/Win32WindowSystem.h"
 #include "host/ModuleLoads.h"
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
@@ -135,9 +136,20 @@ std::string text_of(HWND h) {
   return text;
 }
 
+// What the form draws for a control without a window (the labels), through its test
+// message, in Windows-1252 as the record holds it.
+std::string drawn_text_of(HWND form, int control) {
+  static const UINT message = RegisterWindowMessageW(zortana::dialog::kShownControlMessage);
+  zortana::dialog::ShownControl shown{};
+  SendMessageW(form, message, WPARAM(control), reinterpret_cast<LPARAM>(&shown));
+  char text[256] = {};
+  WideCharToMultiByte(1252, 0, shown.text, -1, text, sizeof text, nullptr, nullptr);
+  return text;
+}
+
 // What the open dialog shows for the record of the button-set-3 scenarios: native
-// controls with the record's texts, Windows-1252 bytes as they are, labels without
-// access keys, a tip from comctl32.
+// controls with the record's texts, Windows-1252 bytes as they are, labels drawn by the
+// form, a tip from comctl32.
 void check_window(HWND form) {
   struct Text {
     int control;
@@ -147,11 +159,11 @@ void check_window(HWND form) {
        {Text{0, "Zortana"}, Text{9, "The file has changed."}, Text{4, "Save it before closing?"},
         Text{6, "&S\xED"}, Text{7, "&No"}, Text{8, "Cance&lar"}}) {
     HWND h = t.control == 0 ? form : GetDlgItem(form, t.control);
-    check(text_of(h) == t.text, "control " + std::to_string(t.control) + " shows '" + t.text + "'");
+    const std::string shown = h != nullptr ? text_of(h) : drawn_text_of(form, t.control);
+    check(shown == t.text, "control " + std::to_string(t.control) + " shows '" + t.text + "'");
   }
   for (int label : {4, 5, 9, 11, 12}) {
-    check((GetWindowLongA(GetDlgItem(form, label), GWL_STYLE) & SS_NOPREFIX) != 0,
-          "labels shown literally");
+    check(GetDlgItem(form, label) == nullptr, "labels drawn by the form, no window of their own");
   }
   check(!IsWindowVisible(GetDlgItem(form, 13)), "CHECK1 hidden without a caption");
   check(GetFocus() == GetDlgItem(form, 7), "the default button BT2 has the focus");

@@ -4,7 +4,7 @@
 // exit status is the number of failures.
 //
 //   winprobe codepage | picture-path | dpi [HOLD_MS] | placement | keys-shared | keys-check
-//            | ticks | ticks-catch-up
+//            | ticks | ticks-catch-up | text-fit FOLDER | paints
 
 #include <windows.h>
 // commctrl.h needs the types of windows.h first.
@@ -25,8 +25,10 @@
 #include "dialog/win32/Win32WindowSystem.h"
 #include "events/Entry.h"
 #include "record/BlankRecord.h"
+#include "record/Cp1252.h"
 #include "record/ExchangeRecord.h"
 #include "runtime/RecordRegistry.h"
+#include "tests/support/FullLengthLines.h"
 
 namespace {
 
@@ -79,6 +81,10 @@ void prepare_record(std::initializer_list<Integer> integers, std::initializer_li
   r.set_unsigned_integer(Field::ANSWER_TIMEOUT, 0xFFFF);
 }
 
+void put_text(Field f, const std::string& cp1252) {
+  std::memcpy(g_record.data() + zortana::record::layout(f).offset, cp1252.data(), cp1252.size());
+}
+
 int answer(Field f) {
   return ExchangeRecord(g_record.data()).integer(f);
 }
@@ -96,6 +102,17 @@ HWND dialog_window() {
 
 HWND control(Control c) {
   return GetDlgItem(dialog_window(), int(c));
+}
+
+// What the form draws for a control, through its test message (the band, the picture and
+// the labels have no window to ask).
+zortana::dialog::ShownControl shown(Control c) {
+  static const UINT message = RegisterWindowMessageW(zortana::dialog::kShownControlMessage);
+  zortana::dialog::ShownControl out{};
+  if (SendMessageW(dialog_window(), message, WPARAM(c), reinterpret_cast<LPARAM>(&out)) == 0) {
+    check(false, say("the form describes no control %d", int(c)));
+  }
+  return out;
 }
 
 // The text a window holds, read with WM_GETTEXT of the W functions.
@@ -122,6 +139,12 @@ std::string printable(const std::wstring& w) {
 void check_text(HWND h, const std::wstring& want, const std::string& what) {
   const std::wstring got = wide_text_of(h);
   check(got == want, say("%s reads '%s', wanted '%s'", what.c_str(), printable(got).c_str(),
+                         printable(want).c_str()));
+}
+
+void check_shown(Control c, const std::wstring& want, const std::string& what) {
+  const std::wstring got = shown(c).text;
+  check(got == want, say("%s is drawn as '%s', wanted '%s'", what.c_str(), printable(got).c_str(),
                          printable(want).c_str()));
 }
 
@@ -217,9 +240,9 @@ void codepage_scenario() {
   g_steps = {
       [] {
         check_text(dialog_window(), L"\u00BFGuardar los cambios?", "the title");
-        check_text(control(Control::TEXTO1), L"Precio: 5 \u20AC", "TEXTO1");
-        check_text(control(Control::TEXTO2), L"A\u00F1o: \u00F1and\u00FA", "TEXTO2");
-        check_text(control(Control::TEXTO3), L"uno\u2401dos", "TEXTO3 (a control character)");
+        check_shown(Control::TEXTO1, L"Precio: 5 \u20AC", "TEXTO1");
+        check_shown(Control::TEXTO2, L"A\u00F1o: \u00F1and\u00FA", "TEXTO2");
+        check_shown(Control::TEXTO3, L"uno\u2401dos", "TEXTO3 (a control character)");
         check_text(control(Control::BT1), L"&A\u00F1o \u20AC", "BT1");
         check_text(control(Control::BT2), L"&S\u00ED", "BT2");
         HWND tooltip = nullptr;
@@ -299,7 +322,11 @@ void dpi_scenario(int hold_ms) {
         for (const Place& p : {Place{Control::BT1, {204, 180, 342, 236}},
                                Place{Control::TEXTO5, {654, 252, 714, 290}},
                                Place{Control::IMAGEN1, {30, 108, 126, 204}}}) {
-          const RECT r = client_rect_of(control(p.c));
+          RECT r = client_rect_of(control(p.c));
+          if (control(p.c) == nullptr) {  // drawn by the form
+            const auto drawn = shown(p.c);
+            r = {drawn.box[0], drawn.box[1], drawn.box[2], drawn.box[3]};
+          }
           check(EqualRect(&r, &p.want) != FALSE, say("control %d at %ld,%ld to %ld,%ld", int(p.c),
                                                      r.left, r.top, r.right, r.bottom));
         }
@@ -311,8 +338,8 @@ void dpi_scenario(int hold_ms) {
           LOGFONTW font{};
           auto* f = reinterpret_cast<HFONT>(SendMessageW(control(h.c), WM_GETFONT, 0, 0));
           GetObjectW(f, sizeof font, &font);
-          check(font.lfHeight == h.want,
-                say("control %d's font height %ld", int(h.c), font.lfHeight));
+          const long height = control(h.c) != nullptr ? font.lfHeight : shown(h.c).font_height;
+          check(height == h.want, say("control %d's font height %ld", int(h.c), height));
         }
         RECT window{};
         GetWindowRect(form, &window);
@@ -525,6 +552,309 @@ void ticks_catch_up_scenario() {
   }
 }
 
+// A UTF-8 text as the Windows-1252 bytes of a record field.
+std::string cp1252_of(const char* utf8) {
+  std::string out;
+  for (const auto* p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {
+    char32_t c = *p++;
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (more > 0) c &= 0x3F >> more;
+    for (; more > 0 && *p != 0; --more) c = (c << 6) | (*p++ & 0x3F);
+    out.push_back(char(zortana::record::unicode_to_cp1252(c).value_or('?')));
+  }
+  return out;
+}
+
+// ASCII for the report files: \uXXXX for every other character and for the backslash.
+std::string escaped(const std::wstring& w) {
+  std::string out;
+  for (const wchar_t c : w) {
+    if (c >= 0x20 && c < 0x7F && c != L'\\') {
+      out.push_back(char(c));
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04X", unsigned(c));
+      out += hex;
+    }
+  }
+  return out;
+}
+
+HWND tooltip_of(HWND form) {
+  HWND tooltip = nullptr;
+  while ((tooltip = FindWindowExW(nullptr, tooltip, TOOLTIPS_CLASSW, nullptr)) != nullptr) {
+    if (GetWindow(tooltip, GW_OWNER) == form) return tooltip;
+  }
+  return nullptr;
+}
+
+// The tip the dialog's tooltip control holds for a control (a window, or a rectangle of
+// the form for a label); empty when there is no tooltip or no such tool.
+std::wstring tip_of(Control c) {
+  HWND form = dialog_window();
+  HWND tooltip = tooltip_of(form);
+  if (tooltip == nullptr) return L"";
+  wchar_t tip[512] = {};
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof ti;
+  ti.hwnd = form;
+  if (HWND h = control(c); h != nullptr) {
+    ti.uFlags = TTF_IDISHWND;
+    ti.uId = reinterpret_cast<UINT_PTR>(h);
+  } else {
+    ti.uId = UINT_PTR(c);
+  }
+  ti.lpszText = tip;
+  SendMessageW(tooltip, TTM_GETTEXTW, std::size(tip), reinterpret_cast<LPARAM>(&ti));
+  return tip;
+}
+
+// The width the whole text takes in the font the control is drawn with, on one line (a
+// caption's access key marks take no room).
+int whole_width(HWND form, Control c, const std::wstring& text) {
+  const auto drawn = shown(c);
+  HFONT font = CreateFontW(drawn.font_height, drawn.font_width, 0, 0, drawn.font_weight, FALSE,
+                           FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, drawn.font_face);
+  HDC dc = GetDC(form);
+  HGDIOBJ before = SelectObject(dc, font);
+  RECT r{0, 0, 0, 0};
+  const bool label = control(c) == nullptr;
+  DrawTextW(dc, text.c_str(), int(text.size()), &r,
+            DT_CALCRECT | DT_SINGLELINE | (label ? DT_NOPREFIX : 0));
+  SelectObject(dc, before);
+  ReleaseDC(form, dc);
+  DeleteObject(font);
+  return int(r.right - r.left);
+}
+
+bool file_exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// One dialog of the text-fit pictures: four message lines, three captions, a check box.
+struct FitShot {
+  const char* lines[4];
+  const char* captions[3];  // custom captions; none for the standard Si, No, Cancelar
+  const char* check;
+  const char* tip;  // TIP_BT1
+};
+
+// Every line of the text-fit table drawn in the native window, with lines and captions
+// that cannot fit: for each dialog the probe writes FOLDER\shot-N.txt (the DPI, the
+// client area's place on the screen, each control's box, the whole text it was given and
+// the tip its tooltip holds), waits for FOLDER\shot-N.done (the suite's picture taken),
+// then closes the dialog. tests/module/win32/text_fit_pixels.py reads the pictures.
+void text_fit_scenario(const std::string& folder) {
+  const auto& table = zortana::testing::kFullLengthLines;
+  const std::size_t rows = std::size(table);
+  std::vector<FitShot> shots;
+  // The band and a message line with the same descenders; a line the issue saw cut in
+  // the middle of its meaning; lines and captions too wide for any size.
+  shots.push_back({{table[0], table[0], "Mantenimiento programado: WMS y ERP no disponibles",
+                    "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},
+                   {"Guardar to", "&Reintenta", "MMMMMMMMMM"},
+                   "Recordar mi decisi\u00F3n",
+                   "Guarda el documento"});
+  for (std::size_t first = 0; first < rows; first += 4) {
+    shots.push_back({{table[first % rows], table[(first + 1) % rows], table[(first + 2) % rows],
+                      table[(first + 3) % rows]},
+                     {nullptr, nullptr, nullptr},
+                     "&No volver a mostrar",
+                     nullptr});
+  }
+  const Control labels[] = {Control::TEXTO1, Control::TEXTO2, Control::TEXTO3, Control::TEXTO4};
+  const Field line_fields[] = {Field::LINE_1, Field::LINE_2, Field::LINE_3, Field::LINE_4};
+  const Field caption_fields[] = {Field::CUSTOM_CAPTION_1, Field::CUSTOM_CAPTION_2,
+                                  Field::CUSTOM_CAPTION_3};
+  for (std::size_t n = 0; n < shots.size(); ++n) {
+    const FitShot& shot = shots[n];
+    std::vector<std::string> texts;
+    for (const char* line : shot.lines) texts.push_back(cp1252_of(line));
+    for (const char* caption : shot.captions) texts.push_back(caption ? cp1252_of(caption) : "");
+    texts.push_back(cp1252_of(shot.check));
+    texts.push_back(shot.tip != nullptr ? cp1252_of(shot.tip) : "");
+    prepare_record({{Field::BUTTON_SET, 3}, {Field::DEFAULT_BUTTON, 2}, {Field::ICON_INDEX, 5}},
+                   {{Field::TITLE, "Texto"}});
+    for (std::size_t i = 0; i < 4; ++i) put_text(line_fields[i], texts[i]);
+    for (std::size_t i = 0; i < 3; ++i) put_text(caption_fields[i], texts[4 + i]);
+    put_text(Field::CHECK_CAPTION, texts[7]);
+    put_text(Field::TIP_BT1, texts[8]);
+    const std::string report = folder + "\\shot-" + std::to_string(n) + ".txt";
+    const std::string done = folder + "\\shot-" + std::to_string(n) + ".done";
+    Clock::time_point asked{};
+    g_steps = {
+        [&] {
+          // No tip over the controls in the picture: the pointer away from the dialog.
+          SetCursorPos(0, 0);
+          // Painted and idle: the first paint is long done after half a second.
+          return Clock::now() - g_opened_at >= std::chrono::milliseconds(500);
+        },
+        [&] {
+          HWND form = dialog_window();
+          const auto for_window = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(
+              GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+          POINT origin{0, 0};
+          ClientToScreen(form, &origin);
+          FILE* out = std::fopen(report.c_str(), "w");
+          if (out == nullptr) {
+            check(false, "cannot write " + report);
+            return true;
+          }
+          RECT client{};
+          GetClientRect(form, &client);
+          std::fprintf(out, "dpi %u\nclient %ld %ld %ld %ld\n", for_window ? for_window(form) : 96,
+                       origin.x, origin.y, client.right, client.bottom);
+          const auto box_of = [&](Control c) {
+            if (HWND h = control(c); h != nullptr) return client_rect_of(h);
+            const auto drawn = shown(c);
+            return RECT{drawn.box[0], drawn.box[1], drawn.box[2], drawn.box[3]};
+          };
+          const auto line = [&](const char* name, Control c, const std::string& text) {
+            const RECT r = box_of(c);
+            std::fprintf(out, "box %s %ld %ld %ld %ld\n", name, r.left, r.top, r.right, r.bottom);
+            std::wstring wide;
+            for (const char byte : text) {
+              wide.push_back(
+                  wchar_t(zortana::record::cp1252_to_unicode(static_cast<unsigned char>(byte))));
+            }
+            std::fprintf(out, "text %s %s\n", name, escaped(wide).c_str());
+            std::fprintf(out, "width %s %d\n", name, whole_width(form, c, wide));
+            std::fprintf(out, "tip %s %s\n", name, escaped(tip_of(c)).c_str());
+          };
+          const RECT band = box_of(Control::CmShape1);
+          std::fprintf(out, "band %ld %ld %ld %ld\n", band.left, band.top, band.right, band.bottom);
+          const char* names[] = {"TEXTO1", "TEXTO2", "TEXTO3", "TEXTO4"};
+          for (std::size_t i = 0; i < 4; ++i) line(names[i], labels[i], texts[i]);
+          const char* standard[] = {"&S\xED", "&No", "Cance&lar"};
+          const Control buttons[] = {Control::BT1, Control::BT2, Control::BT3};
+          const char* button_names[] = {"BT1", "BT2", "BT3"};
+          for (std::size_t i = 0; i < 3; ++i) {
+            line(button_names[i], buttons[i], shot.captions[0] ? texts[4 + i] : standard[i]);
+          }
+          line("CHECK1", Control::CHECK1, texts[7]);
+          std::fclose(out);
+          asked = Clock::now();
+          return true;
+        },
+        [&] {
+          if (file_exists(done)) return true;
+          if (Clock::now() - asked < std::chrono::seconds(30)) return false;
+          check(false, "no picture taken of " + report);
+          return true;
+        },
+        [] {
+          SendMessageW(control(Control::BT1), BM_CLICK, 0, 0);
+          return true;
+        }};
+    run_dialog();
+  }
+}
+
+// WM_PAINT messages reaching the window procedures of one dialog, from before its first
+// paint: every window of the thread is subclassed when its top-level window is shown.
+int g_paints = 0;
+std::vector<std::pair<HWND, WNDPROC>> g_counted;
+
+LRESULT CALLBACK counting_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PAINT) ++g_paints;
+  for (const auto& [window, proc] : g_counted) {
+    if (window == h) return CallWindowProcW(proc, h, msg, wp, lp);
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+void count_paints_of(HWND h) {
+  for (const auto& [window, proc] : g_counted) {
+    if (window == h) return;
+  }
+  const auto before = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&counting_proc)));
+  g_counted.emplace_back(h, before);
+}
+
+BOOL CALLBACK count_child(HWND h, LPARAM) {
+  count_paints_of(h);
+  return TRUE;
+}
+
+HHOOK g_show_hook = nullptr;
+
+LRESULT CALLBACK on_sent(int code, WPARAM wp, LPARAM lp) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && sent->message == WM_SHOWWINDOW && sent->wParam != FALSE &&
+      GetParent(sent->hwnd) == nullptr && GetClassLongPtrW(sent->hwnd, GCW_ATOM) != 0) {
+    count_paints_of(sent->hwnd);
+    EnumChildWindows(sent->hwnd, &count_child, 0);
+  }
+  return CallNextHookEx(g_show_hook, code, wp, lp);
+}
+
+// MessageBoxW's paints once it has been shown and idle a while; then it is cancelled.
+int g_box_paints = -1;
+
+void CALLBACK close_box_when_idle(HWND, UINT, UINT_PTR, DWORD) {
+  static Clock::time_point seen{};
+  HWND box = FindWindowW(L"#32770", L"Figures");
+  if (box == nullptr || !IsWindowVisible(box)) return;
+  if (seen == Clock::time_point{}) seen = Clock::now();
+  if (Clock::now() - seen < std::chrono::milliseconds(700) || g_box_paints >= 0) return;
+  g_box_paints = g_paints;
+  PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+}
+
+// The paints of the bench's dialog (Yes, No, Cancel, a warning icon, the second button
+// the default) against MessageBoxW's in the same process: the first paint of each, once
+// idle, and then one repaint per countdown tick at most. No tip: COMCTL32 stays unloaded.
+void paints_scenario() {
+  g_show_hook = SetWindowsHookExW(WH_CALLWNDPROC, &on_sent, nullptr, GetCurrentThreadId());
+  prepare_record({{Field::BUTTON_SET, 3}, {Field::DEFAULT_BUTTON, 2}, {Field::ICON_INDEX, 5}},
+                 {{Field::TITLE, "Figures"}, {Field::LINE_1, "El documento ha cambiado."}});
+  int ours = 0;
+  g_paints = 0;
+  g_steps = {[] { return Clock::now() - g_opened_at >= std::chrono::milliseconds(700); },
+             [&ours] {
+               ours = g_paints;
+               SendMessageW(control(Control::BT2), BM_CLICK, 0, 0);
+               return true;
+             }};
+  run_dialog();
+  g_counted.clear();
+  check(GetModuleHandleW(L"comctl32.dll") == nullptr,
+        "COMCTL32 is loaded though the dialog has no tip");
+
+  prepare_record(
+      {{Field::BUTTON_SET, 0}, {Field::DEFAULT_BUTTON, 1}, {Field::COUNTDOWN_SECONDS, 3}},
+      {{Field::TITLE, "Figures"}, {Field::LINE_1, "El documento ha cambiado."}});
+  int settled = 0;
+  g_paints = 0;
+  TickClock clock;
+  g_steps = {[] { return Clock::now() - g_opened_at >= std::chrono::milliseconds(500); },
+             [&settled] {
+               settled = g_paints;
+               return true;
+             }};
+  run_dialog(&clock);
+  const int tick_paints = g_paints - settled;
+  g_counted.clear();
+
+  g_paints = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, &close_box_when_idle);
+  MessageBoxW(nullptr, L"El documento ha cambiado.", L"Figures",
+              MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
+  KillTimer(nullptr, timer);
+  UnhookWindowsHookEx(g_show_hook);
+  const int box_paints = g_box_paints;
+  std::printf("first paint: zortana %d WM_PAINT, MessageBoxW %d; %zu ticks: %d WM_PAINT\n", ours,
+              box_paints, clock.ticks.size(), tick_paints);
+  check(box_paints > 0, "MessageBoxW's paints were counted");
+  check(ours <= box_paints,
+        say("the first paint takes %d WM_PAINT, MessageBoxW's %d", ours, box_paints));
+  check(tick_paints <= int(clock.ticks.size()),
+        say("%zu ticks repainted %d times: more than once per change", clock.ticks.size(),
+            tick_paints));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -549,6 +879,10 @@ int main(int argc, char** argv) {
     ticks_scenario();
   } else if (scenario == "ticks-catch-up") {
     ticks_catch_up_scenario();
+  } else if (scenario == "text-fit" && argc > 2) {
+    text_fit_scenario(argv[2]);
+  } else if (scenario == "paints") {
+    paints_scenario();
   } else {
     std::printf("unknown scenario %s\n", scenario.c_str());
     return 2;
