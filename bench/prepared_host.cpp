@@ -3,11 +3,10 @@
 // one-second countdown. It prints, in milliseconds, how long each DoModal took from the
 // call to the dialog's window mapped (a MapNotify on the root window of a window whose
 // _NET_WM_PID is this process, heard on a connection of its own), and its own peak
-// resident set size (VmHWM) in KiB before the first DoModal and at the end. With
-// "never" it prepares, pauses and ends without a dialog: what preparing costs a host
-// that never opens one.
+// resident set size (VmHWM) in KiB before the first DoModal (after the pause: what a host
+// that never opens a dialog holds, with or without the preparation) and at the end.
 //
-//   prepared_host M-ZOR.so prepare|plain|never [PAUSE_MS]
+//   prepared_host M-ZOR.so prepare|plain [PAUSE_MS]
 //   prints: first_ms later_ms peak_before_kib peak_end_kib
 
 #include <dlfcn.h>
@@ -138,28 +137,24 @@ double open_to_map(mzor::MethodSet* form, const MapListener& listener) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s M-ZOR.so prepare|plain|never [PAUSE_MS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s M-ZOR.so prepare|plain [PAUSE_MS]\n", argv[0]);
     return 2;
   }
   const std::string mode = argv[2];
   const int pause_ms = argc > 3 ? std::atoi(argv[3]) : 300;
-  if (mode == "prepare" || mode == "never") {
+  if (mode == "prepare") {
     if (const int status = zortana_prepare(); status != ZORTANA_PREPARED) {
       std::fprintf(stderr, "prepared_host: zortana_prepare gave %d: %s\n", status,
                    zortana_last_error());
       return 1;
     }
   } else if (mode != "plain") {
-    fail("the mode is prepare, plain or never");
+    fail("the mode is prepare or plain");
   }
   void* module = dlopen(argv[1], RTLD_NOW);
   if (module == nullptr) fail(dlerror());
   std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
   const long peak_before = peak_rss_kib();
-  if (mode == "never") {
-    std::printf("0 0 %ld %ld\n", peak_before, peak_rss_kib());
-    return 0;
-  }
   unsigned char record[ZORTANA_RECORD_LENGTH];
   fill(record);
   if (ZorrtShareRecord(mzor::kRecordName, record, sizeof record) != 0) fail("no share");

@@ -30,19 +30,23 @@ void initialise_fontconfig() {
   if (const FcInitFn init = fontconfig_init()) init();
 }
 
-std::optional<std::filesystem::path> platform_plugin_to_load() {
-  if (set("QT_QPA_PLATFORM_PLUGIN_PATH") || set("QT_PLUGIN_PATH") || !set("DISPLAY")) {
-    return std::nullopt;
-  }
+std::vector<std::filesystem::path> qt_files_to_map() {
+  if (set("QT_QPA_PLATFORM_PLUGIN_PATH") || set("QT_PLUGIN_PATH") || !set("DISPLAY")) return {};
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   const bool x11 = platform == nullptr || *platform == '\0'
                        ? !set("WAYLAND_DISPLAY") && !set("WAYLAND_SOCKET")
                        : std::string_view(platform) == "xcb";
-  if (!x11) return std::nullopt;
-  return std::filesystem::path(ZORTANA_QT_PLATFORM_PLUGINS) / "libqxcb.so";
+  if (!x11) return {};
+  const std::filesystem::path plugins = ZORTANA_QT_PLUGINS;
+  std::vector<std::filesystem::path> files{plugins / "platforms" / "libqxcb.so", "libXcursor.so.1"};
+  const char* input = std::getenv("QT_IM_MODULE");
+  if (input == nullptr || *input == '\0' || std::string_view(input) == "compose") {
+    files.push_back(plugins / "platforminputcontexts" / "libcomposeplatforminputcontextplugin.so");
+  }
+  return files;
 }
 
-void map_qt_plugin(const std::filesystem::path& file) {
+void map_qt_file(const std::filesystem::path& file) {
   (void)dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 

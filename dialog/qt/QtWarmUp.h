@@ -6,8 +6,8 @@
 // that later makes the application object stays Qt's main thread.
 
 #include <filesystem>
-#include <optional>
 #include <thread>
+#include <vector>
 
 namespace zortana::dialog {
 
@@ -16,15 +16,17 @@ namespace zortana::dialog {
 // a later FcInit by Qt finds the work done.
 void initialise_fontconfig();
 
-// The file of the platform plugin Qt will load from its own folder given the settings
-// of this moment: the X11 plugin when QT_QPA_PLATFORM is xcb, or unset with no Wayland
-// display named; nothing when another platform or another plugin folder may be taken.
-// Read on the thread that owns the environment.
-std::optional<std::filesystem::path> platform_plugin_to_load();
+// The files Qt's first window loads that may be mapped ahead of it, given the settings
+// of this moment: with the X11 platform (QT_QPA_PLATFORM xcb, or unset with no Wayland
+// display named) its plugin and the cursor library it loads, and the compose input
+// context when QT_IM_MODULE names no other; nothing when another platform or another
+// plugin folder may be taken. Read on the thread that owns the environment.
+std::vector<std::filesystem::path> qt_files_to_map();
 
-// Maps a Qt plugin file (and its libraries) with every symbol bound, for Qt to find
-// loaded later; nothing when it does not load. It stays loaded, as Qt keeps its plugins.
-void map_qt_plugin(const std::filesystem::path& file);
+// Maps a library or Qt plugin file (and its libraries) with every symbol bound, for Qt
+// to find loaded later; nothing when it does not load. It stays loaded, as Qt keeps its
+// plugins.
+void map_qt_file(const std::filesystem::path& file);
 
 // fontconfig initialised on a helper thread while the caller goes on (loading Qt's
 // libraries, say); finish() or the destructor waits for it. The library itself is

@@ -188,8 +188,8 @@ std::unique_ptr<dialog::WindowSystem> qt_window() {
 
 #if ZORTANA_HAVE_QT
 // The Qt window of the next run made ready on a helper thread: the plugin and Qt's
-// libraries, the platform plugin and fontconfig. The settings it depends on are read
-// here, on the caller's thread.
+// libraries, the Qt plugins the first window loads, and fontconfig. The settings it
+// depends on are read here, on the caller's thread.
 PrepareResult prepare_qt_window() {
   if (auto closed = closed_standard_descriptor()) return {Preparation::Refused, *closed};
   if (auto why = abandoned_preparation()) return {Preparation::Refused, *why};
@@ -203,10 +203,9 @@ PrepareResult prepare_qt_window() {
   if (made_in != 0) return {Preparation::Started, {}};  // a Qt dialog has run: ready
   // Fixed before the helper starts, so that its static storage outlives the helper at exit.
   (void)own_folder();
-  const std::optional<fs::path> platform_plugin = dialog::platform_plugin_to_load();
-  const bool started = qt_preparation().start([platform_plugin] {
+  const bool started = qt_preparation().start([files = dialog::qt_files_to_map()] {
     (void)load_plugin_beside_zorrt(dialog::WindowPlugin::Qt);
-    if (platform_plugin) dialog::map_qt_plugin(*platform_plugin);
+    for (const fs::path& file : files) dialog::map_qt_file(file);
     dialog::initialise_fontconfig();
   });
   if (!started) {
