@@ -53,7 +53,8 @@ long window_pid(Display* dpy, Window w) {
   if (XGetWindowProperty(dpy, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
                          &after, &data) == Success &&
       data != nullptr) {
-    if (count == 1 && format == 32) pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (count == 1 && format == 32)
+      pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
     XFree(data);
   }
   return pid;

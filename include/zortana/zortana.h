@@ -105,11 +105,11 @@ int zortana_show(unsigned char record[ZORTANA_RECORD_LENGTH]);
    environment: change the environment before calling it, not while it runs.
 
    What it costs a host that then never opens a dialog: the libraries stay mapped and
-   fontconfig's configuration stays in memory: about 13 MiB more peak
-   resident memory (17.6 MiB against 4.2 MiB for a host that only loaded the module, on
-   Debian 12 with Qt 6.4; bench/README.md). A child forked
-   while it runs cannot show the Qt window (its DoModal is refused with one line); a
-   child forked after it has finished can. Not on Windows. */
+   fontconfig's configuration stays in memory: about 13 MiB more peak resident memory
+   (17.4 MiB against 4.2 MiB for a host that only loaded the module, Debian 12 with Qt
+   6.4; bench/README.md), and one short-lived thread. A child forked while it runs
+   cannot show the Qt window (its DoModal is refused with one line); a child forked
+   after it has finished can. Not on Windows. */
 int zortana_prepare(void);
 
 /* One line saying why the calling thread's last zortana_show or zortana_prepare returned
