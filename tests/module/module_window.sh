@@ -153,7 +153,8 @@ case $surface in
     expect "an opening during the preparation waits and answers" "$work/out" \
       "run=1 status=0 answered=yes button=2 timeout=0"
     expect "the next prepared opening answers" "$work/out" "run=2 status=0 answered=yes button=3"
-    [ -s "$work/err" ] && fail "prepared: stderr '$(cat "$work/err")'"
+    # zorrt and Qt say nothing (a sanitizer build's own report may stand there).
+    grep -qE "^(zorrt|Qt):" "$work/err" && fail "prepared: stderr '$(cat "$work/err")'"
 
     # Twice (another thread, then the main one), and again after a dialog: each says 0,
     # and both countdowns run out in their windows.
