@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "dialog/posix/SignalFreeThread.h"
+
 namespace zortana::dialog {
 namespace {
 
@@ -54,7 +56,7 @@ FontconfigStart::FontconfigStart() {
   const FcInitFn init = fontconfig_init();
   if (init == nullptr) return;
   try {
-    helper_ = std::thread([init] { init(); });
+    helper_ = signal_free_thread([init] { init(); });
   } catch (const std::system_error&) {
     // Qt initialises fontconfig itself at its first text measurement.
   }

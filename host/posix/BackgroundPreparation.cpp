@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "dialog/posix/SignalFreeThread.h"
+
 namespace zortana::runtime {
 namespace {
 
@@ -40,7 +42,7 @@ bool BackgroundPreparation::start(std::function<void()> work) {
     });
   }
   try {
-    std::thread([this, work = std::move(work)] {
+    dialog::signal_free_thread([this, work = std::move(work)] {
       work();
       finish();
     }).detach();

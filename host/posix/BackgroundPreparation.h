@@ -21,8 +21,8 @@ class BackgroundPreparation {
     Abandoned,  // this process was forked while the work ran in its parent
   };
 
-  // Starts `work` on a helper thread if nothing was started before; false (and still
-  // Idle) when no thread can be made. Any thread may call it.
+  // Starts `work` on a helper thread (one that takes no signals) if nothing was started
+  // before; false (and still Idle) when no thread can be made. Any thread may call it.
   bool start(std::function<void()> work);
   // Returns once the work is not running (at once unless it is Running).
   void wait() const;

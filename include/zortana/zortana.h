@@ -92,24 +92,25 @@ int zortana_show(unsigned char record[ZORTANA_RECORD_LENGTH]);
 
 /* Makes the window of the next zortana_show or DoModal ready ahead of it, so that the
    first dialog opens sooner: where that dialog would be the Qt window (chosen as
-   zortana_show chooses it, at this moment), a helper thread loads the Qt plugin and Qt's
-   libraries and the X11 platform plugin, and initialises fontconfig; nothing of Qt's
-   GUI is made there, so the application object is still made by the first dialog, on
-   the thread that opens it. Returns at once (after the display check, a connection to
-   the X server) with one of the values above. Optional, and may be called at any time,
-   from any thread, any number of times: a dialog opened while the preparation runs
-   waits for it to finish, then opens as usual; a later call, or one after a dialog,
-   does nothing more. The dialog decides its window anew when it opens (a display gone
-   since then is refused as without preparation). Process exit waits for a preparation
-   that is still running. The helper thread reads fontconfig's settings from the
-   environment: change the environment before calling it, not while it runs.
+   zortana_show chooses it, at this moment), a helper thread loads the Qt plugin, Qt's
+   libraries and the Qt plugins the first window loads, and initialises fontconfig;
+   nothing of Qt's GUI is made there, so the application object is still made by the
+   first dialog, on the thread that opens it. Returns at once (after the display check,
+   a connection to the X server) with one of the values above. Optional, and may be
+   called at any time, from any thread, any number of times: a dialog opened while the
+   preparation runs waits for it to finish, then opens as usual; a later call, or one
+   after a dialog, does nothing more. The dialog decides its window anew when it opens
+   (a display gone since then is refused as without preparation). Process exit waits
+   for a preparation that is still running. The helper thread reads fontconfig's
+   settings from the environment: change the environment before calling it, not while
+   it runs.
 
    What it costs a host that then never opens a dialog: the libraries stay mapped and
-   fontconfig's configuration stays in memory: about 13 MiB more peak resident memory
+   fontconfig's configuration stays in memory, about 13 MiB more peak resident memory
    (17.4 MiB against 4.2 MiB for a host that only loaded the module, Debian 12 with Qt
-   6.4; bench/README.md), and one short-lived thread. A child forked while it runs
-   cannot show the Qt window (its DoModal is refused with one line); a child forked
-   after it has finished can. Not on Windows. */
+   6.4; bench/README.md), and one short-lived helper thread, which takes no signals. A
+   child forked while it runs cannot show the Qt window (its DoModal is refused with one
+   line); a child forked after it has finished can. Not on Windows. */
 int zortana_prepare(void);
 
 /* One line saying why the calling thread's last zortana_show or zortana_prepare returned

@@ -1,8 +1,10 @@
-// The helper-thread preparation behind zortana_prepare: its work runs once, a waiter
-// returns only after the work has finished, and a child forked while the work runs
-// never waits for a helper thread it does not have.
+// The helper-thread preparation behind zortana_prepare: its work runs once, on a thread
+// that takes no signals, a waiter returns only after the work has finished, and a child
+// forked while the work runs never waits for a helper thread it does not have.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +84,27 @@ TEST(BackgroundPreparation, StartsItsWorkOnceWhateverThreadsAskAgain) {
   preparation.wait();
   EXPECT_EQ(held.runs, 1);
   EXPECT_EQ(preparation.started_in(), getpid());
+}
+
+// The host's signals are never handled on the helper thread.
+TEST(BackgroundPreparation, ItsThreadTakesNoSignals) {
+  BackgroundPreparation preparation;
+  std::atomic<bool> blocked_all{false};
+  ASSERT_TRUE(preparation.start([&] {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    bool all = true;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGALRM, SIGUSR1, SIGWINCH}) {
+      all = all && sigismember(&mask, signal) == 1;
+    }
+    blocked_all = all;
+  }));
+  preparation.wait();
+  EXPECT_TRUE(blocked_all);
+  // The caller's own mask is as it was.
+  sigset_t mine;
+  pthread_sigmask(SIG_BLOCK, nullptr, &mine);
+  EXPECT_EQ(sigismember(&mine, SIGINT), 0);
 }
 
 TEST(BackgroundPreparation, AChildForkedWhileItRunsNeverWaitsForIt) {
