@@ -29,7 +29,7 @@ import tempfile
 import termios
 import time
 
-TITLE, TEXT = "Figures", "El documento ha cambiado."
+TITLE, TEXT, CHECK = "Figures", "El documento ha cambiado.", "No preguntar más"
 WINDOW, TERMINAL, WINE = "window", "terminal", "Wine"
 
 
@@ -118,7 +118,7 @@ def programs(build):
     mapwait_path = os.path.join(build, "mapwait")
     out = os.path.join(tempfile.mkdtemp(), "rec")
     dialog = ["--title", TITLE, "--line1", TEXT, "--buttons", "yesnocancel", "--default", "2",
-              "--icon", "warning", "--no-sound", "--out", out]
+              "--icon", "warning", "--check", CHECK, "--no-sound", "--out", out]
 
     def window(command, *options):
         return lambda: mapwait(mapwait_path, command, *options)

@@ -2,8 +2,8 @@
 # Regenerates the figures of bench/README.md in place (and prints them): the engine's
 # cost (Google Benchmark), one table of open latency, peak memory and countdown error of
 # zortana and the programs it is compared with, all measured in one interleaved run
-# under an Xvfb of its own, on a display that Xvfb picks itself, and the peak memory of a
-# long-lived host. Builds in
+# under an Xvfb of its own, on a display that Xvfb picks itself, what zortana_prepare
+# gives a host's first dialog, and the peak memory of a long-lived host. Builds in
 # build-bench, and zortana.exe in build-bench-win64 with a Wine prefix there, made once.
 # A program that cannot be built or is not installed shows as missing.
 #   bench/figures.sh [RUNS]   (15 rounds by default)
@@ -16,7 +16,7 @@ runs=${1:-15}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORTANA_TESTS=OFF \
   -DZORTANA_SANITIZE=OFF -DZORTANA_BENCH=ON -DZORTANA_QT=ON -DZORTANA_TTY=ON >/dev/null
-cmake --build "$build" --target engine_bench zortana long_lived_host M-ZOR >/dev/null
+cmake --build "$build" --target engine_bench zortana long_lived_host prepared_host M-ZOR >/dev/null
 cc -O2 -Wall -Wextra -Werror -o "$build/mapwait" bench/mapwait.c -lX11
 cc -O2 -Wall -Wextra -Werror -o "$build/xlibwindow" bench/xlibwindow.c -lX11
 # shellcheck disable=SC2046
@@ -84,6 +84,10 @@ out="$work/figures.md"
   # The services the bus starts write to its standard output: only the table goes on fd 3.
   XDG_RUNTIME_DIR="$work" "${bus[@]}" sh -c 'exec python3 bench/figures.py "$@" >&3' sh \
     "$build" "$runs" 3>&1 >/dev/null
+  echo
+  echo "A host that prepares its first window (zortana_prepare) at start, against one that does not:"
+  echo
+  XDG_RUNTIME_DIR="$work" "${bus[@]}" python3 bench/prepared_figures.py "$build" "$runs"
   echo
   echo "A long-lived host (its own peak RSS): 100,000 openings of one form object, then"
   echo "countdowns of 10, 3,276 and 32,767 s played to the timeout:"

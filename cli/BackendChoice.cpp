@@ -9,6 +9,7 @@
 
 #include "dialog/posix/WindowPluginLoader.h"
 #include "dialog/qt/DisplayProbe.h"
+#include "dialog/qt/QtWarmUp.h"
 #endif
 #if ZORTANA_HAVE_TTY
 #include <unistd.h>
@@ -43,8 +44,11 @@ std::unique_ptr<dialog::WindowSystem> load_qt_window_system(const dialog::Window
   const char* file = dialog::window_plugin(dialog::WindowPlugin::Qt).file;
   const fs::path candidates[] = {folder / file,
                                  folder / ".." / ZORTANA_PLUGIN_LIBDIR / "zortana" / file};
+  // fontconfig reads its configuration on a helper thread while Qt's libraries load here.
+  dialog::FontconfigStart fontconfig;
   const auto plugin =
       dialog::load_window_plugin(dialog::WindowPlugin::Qt, candidates, "beside the program");
+  fontconfig.finish();
   return std::unique_ptr<dialog::WindowSystem>(plugin.make(&options));
 }
 #endif

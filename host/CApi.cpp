@@ -1,5 +1,5 @@
-// The C API of zortana/zortana.h: thin entry points over show_dialog, and the texts of
-// its results.
+// The C API of zortana/zortana.h: thin entry points over show_dialog and prepare_dialog,
+// and the texts of zortana_show's results.
 
 #include <array>
 #include <string>
@@ -44,6 +44,10 @@ extern "C" int zortana_show(unsigned char record[ZORTANA_RECORD_LENGTH]) {
         "libzorrt cannot tell the file it was loaded from, so not the module beside it");
   }
   return zortana::runtime::show_dialog(record, {module.string()}, {});
+}
+
+extern "C" int zortana_prepare(void) {
+  return zortana::runtime::prepare_dialog();
 }
 
 extern "C" const char* zortana_last_error(void) {

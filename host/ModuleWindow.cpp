@@ -52,28 +52,35 @@ std::nullptr_t refuse_modal_run(const std::string& why) {
   return nullptr;
 }
 
-std::unique_ptr<dialog::WindowSystem> make_module_window(InstanceHandle module,
-                                                         dialog::FormRuntime& form) {
+ModuleChoice choose_module_window() {
   const dialog::BackendProbes probes = platform_probes();
   std::optional<Backend> asked;
   if (const char* value = std::getenv(kBackendSetting); value != nullptr && *value != '\0') {
     asked = dialog::parse_backend(value);
     if (!asked) {
-      return refuse_modal_run(std::string(kBackendSetting) + "='" + echoed(value) +
-                              "' names no backend (accepted: " + dialog::built_backends(probes) +
-                              ")");
+      return {std::nullopt, std::nullopt,
+              std::string(kBackendSetting) + "='" + echoed(value) +
+                  "' names no backend (accepted: " + dialog::built_backends(probes) + ")"};
     }
   }
   std::optional<dialog::EventScript> script = host_event_script();
   const dialog::BackendChoice choice = dialog::choose_backend(asked, script.has_value(), probes);
-  if (!choice.backend) return refuse_modal_run(why_not(choice, asked));
-  if (*choice.backend != Backend::Headless) return make_platform_window(*choice.backend, module);
+  if (!choice.backend) return {std::nullopt, std::nullopt, why_not(choice, asked)};
   // Headless without a script would wait for an answer nobody can give.
-  if (!script) {
-    return refuse_modal_run(std::string(kBackendSetting) +
-                            "=headless and no event script is set (ZorrtUseEventScript)");
+  if (*choice.backend == Backend::Headless && !script) {
+    return {std::nullopt, std::nullopt,
+            std::string(kBackendSetting) +
+                "=headless and no event script is set (ZorrtUseEventScript)"};
   }
-  return std::make_unique<dialog::ScriptedWindowSystem>(std::move(*script), form);
+  return {choice.backend, std::move(script), {}};
+}
+
+std::unique_ptr<dialog::WindowSystem> make_module_window(InstanceHandle module,
+                                                         dialog::FormRuntime& form) {
+  ModuleChoice choice = choose_module_window();
+  if (!choice.backend) return refuse_modal_run(choice.refusal);
+  if (*choice.backend != Backend::Headless) return make_platform_window(*choice.backend, module);
+  return std::make_unique<dialog::ScriptedWindowSystem>(std::move(*choice.script), form);
 }
 
 }  // namespace zortana::runtime

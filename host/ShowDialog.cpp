@@ -6,6 +6,7 @@
 #include "host/FormSession.h"
 #include "host/ModalRefusal.h"
 #include "host/ModuleForm.h"
+#include "host/ModuleWindow.h"
 #include "runtime/RecordRegistry.h"
 #include "zortana/zortana.h"
 
@@ -104,6 +105,22 @@ int show_dialog(unsigned char* record, const std::vector<std::string>& places,
   t_last_error.clear();  // a call refused on this thread during the run said its part
   if (caught.events_ended()) return ZORTANA_EVENTS_ENDED;
   return ending(record, answered == mzor::kTrue);
+}
+
+int prepare_dialog() {
+  t_last_error.clear();
+  PrepareResult result = prepare_module_window();
+  switch (result.outcome) {
+    case Preparation::Started:
+      return ZORTANA_PREPARED;
+    case Preparation::NothingToPrepare:
+      return ZORTANA_NOTHING_TO_PREPARE;
+    case Preparation::Refused:
+      return refused(ZORTANA_ERROR_NO_WINDOW, std::move(result.why));
+    case Preparation::NoThread:
+      break;
+  }
+  return refused(ZORTANA_ERROR_FAILED, std::move(result.why));
 }
 
 const std::string& last_show_error() {

@@ -1,6 +1,7 @@
 #pragma once
-// The worker behind zortana_show (zortana/zortana.h): one modal run of the module's form
-// on a record of the caller's, and the caller's answer or refusal as one int.
+// The workers behind zortana_show and zortana_prepare (zortana/zortana.h): one modal run
+// of the module's form on a record of the caller's, and the caller's answer or refusal as
+// one int; the window of the next run made ready ahead of it.
 
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ namespace zortana::runtime {
 // refusal, or "" when it returns an ending.
 int show_dialog(unsigned char* record, const std::vector<std::string>& places,
                 const std::string& no_places_why);
+
+// zortana_prepare: the window of the next run made ready ahead of it, as one int. Sets
+// the calling thread's last error as show_dialog does.
+int prepare_dialog();
 
 // The calling thread's last refusal of show_dialog ("" if none).
 const std::string& last_show_error();

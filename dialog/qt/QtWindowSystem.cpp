@@ -21,6 +21,9 @@ std::unique_ptr<QApplication> make_application() {
   static int argc = 1;
   static char name[] = "zortana";
   static char* argv[] = {name, nullptr};
+  // A message dialog is no session client: the session manager is not asked to keep
+  // (or restart) it, and its connection is not made before the window.
+  QCoreApplication::setAttribute(Qt::AA_DisableSessionManager);
   auto app = std::make_unique<QApplication>(argc, argv);
   QGuiApplication::setQuitOnLastWindowClosed(false);
   return app;

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include "dialog/qt/FitCache.h"
+
 namespace zortana::dialog {
 namespace {
 
@@ -24,6 +26,15 @@ class QtMeasure final : public LineMeasure {
   int flags_;
 };
 
+FittedLine measured_fit(const QString& text, const QFont& font, int width, int flags) {
+  const Marks marks = (flags & Qt::TextShowMnemonic) != 0 ? Marks::AccessKeys : Marks::Literal;
+  const LineFit fit = fit_line(text.toStdU32String(), marks, font.pixelSize(), kFloorPixels, width,
+                               QtMeasure(font, flags));
+  QFont shown = font;
+  if (fit.pixels != font.pixelSize()) shown.setPixelSize(fit.pixels);
+  return {shown, fit.whole ? text : from_u32(fit.text), fit.whole};
+}
+
 }  // namespace
 
 int line_width(const QString& text, const QFont& font, int flags) {
@@ -31,12 +42,12 @@ int line_width(const QString& text, const QFont& font, int flags) {
 }
 
 FittedLine fit_line(const QString& text, const QFont& font, int width, int flags) {
-  const Marks marks = (flags & Qt::TextShowMnemonic) != 0 ? Marks::AccessKeys : Marks::Literal;
-  const LineFit fit = fit_line(text.toStdU32String(), marks, font.pixelSize(), kFloorPixels, width,
-                               QtMeasure(font, flags));
-  QFont shown = font;
-  if (fit.pixels != font.pixelSize()) shown.setPixelSize(fit.pixels);
-  return {shown, fit.whole ? text : from_u32(fit.text), fit.whole};
+  // Nothing to draw fits any box, and needs no font engine to say so.
+  if (text.isEmpty() && width >= 0) return {font, text, true};
+  if (auto kept = kept_fit(text, font, width, flags)) return *kept;
+  FittedLine fit = measured_fit(text, font, width, flags);
+  keep_fit(text, font, width, flags, fit);
+  return fit;
 }
 
 QString without_mnemonics(const QString& caption) {

@@ -10,6 +10,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,8 @@
 #include "host/posix/OwnFolder.h"
 #if ZORTANA_HAVE_QT
 #include "dialog/qt/DisplayProbe.h"
+#include "dialog/qt/QtWarmUp.h"
+#include "host/posix/BackgroundPreparation.h"
 #endif
 #if ZORTANA_HAVE_TTY
 #include "dialog/tty/ControllingTerminal.h"
@@ -104,10 +107,15 @@ struct QtKept {
   pid_t made_in = 0;  // the process whose display connection the window system uses
 };
 
+// The process that started making the kept window system, 0 before: a preparation asked
+// for later has nothing left to do.
+std::atomic<pid_t> g_qt_made_in{0};
+
 QtKept& qt_kept() {
   static QtKept kept = [] {
     QtKept k;
     k.made_in = ::getpid();
+    g_qt_made_in.store(k.made_in, std::memory_order_release);
     const LoadedPlugin plugin = load_plugin_beside_zorrt(dialog::WindowPlugin::Qt);
     k.entries = plugin.entries;
     k.failure = plugin.failure;
@@ -144,8 +152,22 @@ std::optional<std::string> qt_display_problem() {
   return dialog::display_problem();
 }
 
+// Why the Qt window cannot be used in this process because of a fork: it was forked
+// from the one whose preparation was still running (that helper thread is not here).
+std::optional<std::string> abandoned_preparation() {
+  if (qt_preparation().state() != BackgroundPreparation::State::Abandoned) return std::nullopt;
+  return "the Qt dialog cannot open in a process forked from one that was preparing it "
+         "(process " +
+         std::to_string(qt_preparation().started_in()) +
+         ", zortana_prepare): its helper thread is not in this process; exec a program to "
+         "show a dialog from a child";
+}
+
 std::unique_ptr<dialog::WindowSystem> qt_window() {
   if (auto closed = closed_standard_descriptor()) return refuse_modal_run(*closed);
+  // A run that comes while the window is being prepared starts Qt after it, never beside it.
+  qt_preparation().wait();
+  if (auto why = abandoned_preparation()) return refuse_modal_run(*why);
   QtKept& kept = qt_kept();
   if (kept.window == nullptr) return refuse_modal_run(kept.failure);
   if (kept.made_in != ::getpid()) {
@@ -161,6 +183,35 @@ std::unique_ptr<dialog::WindowSystem> qt_window() {
         "be called on the host's user-interface thread)");
   }
   return std::make_unique<BorrowedWindow>(*kept.window);
+}
+#endif
+
+#if ZORTANA_HAVE_QT
+// The Qt window of the next run made ready on a helper thread: the plugin and Qt's
+// libraries, the Qt plugins the first window loads, and fontconfig. The settings it
+// depends on are read here, on the caller's thread.
+PrepareResult prepare_qt_window() {
+  if (auto closed = closed_standard_descriptor()) return {Preparation::Refused, *closed};
+  if (auto why = abandoned_preparation()) return {Preparation::Refused, *why};
+  const pid_t made_in = g_qt_made_in.load(std::memory_order_acquire);
+  if (made_in != 0 && made_in != ::getpid()) {
+    return {Preparation::Refused,
+            "the Qt dialog cannot open in a process forked from the one it "
+            "ran in (process " +
+                std::to_string(made_in) + ")"};
+  }
+  if (made_in != 0) return {Preparation::Started, {}};  // a Qt dialog has run: ready
+  // Fixed before the helper starts, so that its static storage outlives the helper at exit.
+  (void)own_folder();
+  const bool started = qt_preparation().start([files = dialog::qt_files_to_map()] {
+    (void)load_plugin_beside_zorrt(dialog::WindowPlugin::Qt);
+    for (const fs::path& file : files) dialog::map_qt_file(file);
+    dialog::initialise_fontconfig();
+  });
+  if (!started) {
+    return {Preparation::NoThread, "no helper thread can be started to prepare the Qt window"};
+  }
+  return {Preparation::Started, {}};
 }
 #endif
 
@@ -197,6 +248,15 @@ dialog::BackendProbes platform_probes() {
 #endif
   probes.terminal_usable = &terminal_usable;
   return probes;
+}
+
+PrepareResult prepare_module_window() {
+  const ModuleChoice choice = choose_module_window();
+  if (!choice.backend) return {Preparation::Refused, choice.refusal};
+#if ZORTANA_HAVE_QT
+  if (*choice.backend == dialog::Backend::Qt) return prepare_qt_window();
+#endif
+  return {Preparation::NothingToPrepare, {}};
 }
 
 std::unique_ptr<dialog::WindowSystem> make_platform_window(dialog::Backend backend,

@@ -34,7 +34,11 @@
 // it, never from a setting and never from the working directory: the folder is fixed
 // when zorrt loads (a relative path the loader found it by, as from a relative
 // LD_LIBRARY_PATH, is taken against the working directory of that moment; when it cannot
-// be made absolute there, the window is refused).
+// be made absolute there, the window is refused). The first Qt dialog loads and starts
+// all of that, which is most of its opening time; a host that calls zortana_prepare
+// (<zortana/zortana.h>) early, from any thread, has the plugin, Qt's libraries and
+// fontconfig made ready on a helper thread, and its first DoModal (which waits for that
+// preparation when it is still running) opens about as soon as a later one.
 //
 // Messages. The one-line messages of zorrt (a refused DoModal or event script; and,
 // where zorrt started Qt, Qt's own that are let through: critical ones, all of them with

@@ -2,7 +2,7 @@
    helpers of <zortana/record.h>, pass it to zortana_show, and read how the dialog ended
    from its result (and the answer fields from the record). C99 and C++, inside or
    outside extern "C"; link with libzorrt (pkg-config zortana, or CMake's
-   zortana::zorrt). zortana_show and its three companions are off Windows only: the
+   zortana::zorrt). zortana_show and its four companions are off Windows only: the
    Windows zorrt.dll does not carry them, and hosts there drive the module through COM
    (<zortana/mzor.h>).
 
@@ -61,7 +61,7 @@ extern "C" {
 /* The dialog closed itself but the record holds no answer (a fault of zortana). */
 #define ZORTANA_ERROR_INTERNAL (-7)
 
-/* The Windows zorrt.dll does not carry these four. */
+/* The Windows zorrt.dll does not carry these five. */
 #ifndef _WIN32
 /* Shows the dialog the record describes and returns when it has closed: shares the
    record as WK_ZORTANA, opens the form F-ZOR of the module installed with this libzorrt
@@ -76,10 +76,47 @@ extern "C" {
    also written to standard error). */
 int zortana_show(unsigned char record[ZORTANA_RECORD_LENGTH]);
 
-/* One line saying why the calling thread's last zortana_show returned a negative value,
-   naming what it looked at (the module's path, the setting); "" when it did not, or
-   before the first call. Each thread has its own; the text stays valid until that
-   thread calls zortana_show again. Never NULL. */
+/* What zortana_prepare returns (zortana_status_text describes zortana_show's results
+   only). The Qt window of the next dialog is being made ready on a helper thread, or is
+   ready already (an earlier zortana_prepare, or a Qt dialog has run). */
+#define ZORTANA_PREPARED 0
+/* The next dialog would not be a Qt window (an event script is set, ZORTANA_BACKEND
+   chooses another backend, or there is no display but a terminal): those start at once
+   and need no preparation. Nothing was loaded. */
+#define ZORTANA_NOTHING_TO_PREPARE 1
+/* zortana_prepare can also return ZORTANA_ERROR_NO_WINDOW (a dialog opened now would be
+   refused, for the reason zortana_last_error gives: no display and no terminal, a
+   ZORTANA_BACKEND that names no backend, a closed standard descriptor, a process forked
+   from one that showed or was preparing the Qt window) and ZORTANA_ERROR_FAILED (no
+   helper thread could be started; nothing was prepared, and dialogs open as without). */
+
+/* Makes the window of the next zortana_show or DoModal ready ahead of it, so that the
+   first dialog opens sooner: where that dialog would be the Qt window (chosen as
+   zortana_show chooses it, at this moment), a helper thread loads the Qt plugin, Qt's
+   libraries and the Qt plugins the first window loads, and initialises fontconfig;
+   nothing of Qt's GUI is made there, so the application object is still made by the
+   first dialog, on the thread that opens it. Returns at once (after the display check,
+   a connection to the X server) with one of the values above. Optional, and may be
+   called at any time, from any thread, any number of times: a dialog opened while the
+   preparation runs waits for it to finish, then opens as usual; a later call, or one
+   after a dialog, does nothing more. The dialog decides its window anew when it opens
+   (a display gone since then is refused as without preparation). Process exit waits
+   for a preparation that is still running. The helper thread reads fontconfig's
+   settings from the environment: change the environment before calling it, not while
+   it runs.
+
+   What it costs a host that then never opens a dialog: the libraries stay mapped and
+   fontconfig's configuration stays in memory, about 13 MiB more peak resident memory
+   (17.4 MiB against 4.2 MiB for a host that only loaded the module, Debian 12 with Qt
+   6.4; bench/README.md), and one short-lived helper thread, which takes no signals. A
+   child forked while it runs cannot show the Qt window (its DoModal is refused with one
+   line); a child forked after it has finished can. Not on Windows. */
+int zortana_prepare(void);
+
+/* One line saying why the calling thread's last zortana_show or zortana_prepare returned
+   a negative value, naming what it looked at (the module's path, the setting); "" when
+   it did not, or before the first call. Each thread has its own; the text stays valid
+   until that thread calls zortana_show or zortana_prepare again. Never NULL. */
 const char* zortana_last_error(void);
 
 /* A short fixed description of any zortana_show result, e.g. "button 2 was pressed";

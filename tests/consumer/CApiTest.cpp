@@ -133,6 +133,47 @@ TEST_F(CApi, RefusalsSayWhyAndWriteNothingOnStandardError) {
   EXPECT_STREQ(zortana_last_error(), "");
 }
 
+// zortana_prepare decides as zortana_show would: a run that needs no preparation says so,
+// one that would be refused is refused for the same reason, and none of it reaches
+// standard error or loads a window system (ZORTANA_BACKEND=tty with a script is refused
+// before any terminal is looked at).
+TEST_F(CApi, PrepareDecidesAsTheDialogWouldAndSaysWhyOnNoStream) {
+  struct Case {
+    const char* backend;  // ZORTANA_BACKEND, or null for none
+    const char* script;
+    int result;
+    const char* said;  // part of zortana_last_error; "" for none
+  };
+  const Case cases[] = {
+      {nullptr, "click:1", ZORTANA_NOTHING_TO_PREPARE, ""},
+      {"headless", "tick", ZORTANA_NOTHING_TO_PREPARE, ""},
+      {"bogus", "click:1", ZORTANA_ERROR_NO_WINDOW, "ZORTANA_BACKEND='bogus' names no backend"},
+      {"headless", "", ZORTANA_ERROR_NO_WINDOW, "headless and no event script is set"},
+      {"tty", "click:1", ZORTANA_ERROR_NO_WINDOW, "only headless plays events"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.backend != nullptr ? c.backend : "(unset)") + " " + c.script);
+    if (c.backend != nullptr) {
+      setenv("ZORTANA_BACKEND", c.backend, 1);
+    } else {
+      unsetenv("ZORTANA_BACKEND");
+    }
+    ASSERT_EQ(ZorrtUseEventScript(c.script), 0);
+    int result = 0;
+    EXPECT_EQ(stderr_of([&] { result = zortana_prepare(); }), "");
+    EXPECT_EQ(result, c.result);
+    const std::string said = zortana_last_error();
+    if (*c.said == '\0') {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+  }
+  // The dialog still answers after them.
+  unsetenv("ZORTANA_BACKEND");
+  EXPECT_EQ(show("click:2"), ZORTANA_BUTTON_2);
+}
+
 TEST_F(CApi, ANullRecordIsRefused) {
   ASSERT_EQ(ZorrtUseEventScript("click:1"), 0);
   EXPECT_EQ(zortana_show(nullptr), ZORTANA_ERROR_NULL_RECORD);

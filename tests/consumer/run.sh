@@ -69,7 +69,7 @@ if [ -z "$window" ]; then
   [ -z "$internal" ] || fail "libzorrt exports internals: $(echo "$internal" | head -3)"
   exported=$(printf '%s\n' "$symbols" | awk '$2 != "A" {sub(/@.*/, "", $3); print $3}' | sort | tr '\n' ' ')
   want="ZorrtModuleImportsV1 ZorrtSetMessageHandler ZorrtShareRecord ZorrtUseEventScript ZorrtWithdrawRecord "
-  want+="zortana_last_error zortana_show zortana_status_text zortana_version "
+  want+="zortana_last_error zortana_prepare zortana_show zortana_status_text zortana_version "
   [ "$exported" = "$want" ] || fail "libzorrt exports '$exported', want '$want'"
 
   # One version everywhere: the program, the man page, the package's version file.

@@ -1,9 +1,11 @@
 // A host that is itself a Qt Widgets application: its main window is shown and active
 // when it opens the module's dialog from its event loop. It prints whether the dialog
 // was modal and stood above the host's window, then the answer. With "other-thread" it
-// calls DoModal from a thread of its own instead, which must be refused.
+// calls DoModal from a thread of its own instead, which must be refused. With "prepare"
+// it calls zortana_prepare (from a thread of its own, while its Qt application runs)
+// before it opens the dialog, and prints its result first as "prepare=N".
 //
-//   module_qt_host M-ZOR.so TITLE [other-thread]
+//   module_qt_host M-ZOR.so TITLE [other-thread|prepare]
 
 #include <dlfcn.h>
 
@@ -38,11 +40,13 @@ mzor::MethodSet* make_form(void* module) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "other-thread") == 0)) {
-    std::fprintf(stderr, "usage: %s M-ZOR.so TITLE [other-thread]\n", argv[0]);
+  const std::string option = argc == 4 ? argv[3] : "";
+  if (argc < 3 || argc > 4 ||
+      !(option.empty() || option == "other-thread" || option == "prepare")) {
+    std::fprintf(stderr, "usage: %s M-ZOR.so TITLE [other-thread|prepare]\n", argv[0]);
     return 2;
   }
-  const bool other_thread = argc == 4;
+  const bool other_thread = option == "other-thread";
   QApplication app(argc, argv);
   void* module = dlopen(argv[1], RTLD_NOW);
   if (module == nullptr) return 1;
@@ -58,6 +62,12 @@ int main(int argc, char** argv) {
   if (ZorrtShareRecord(mzor::kRecordName, record.data(), record.size()) != 0) return 1;
   mzor::MethodSet* form = make_form(module);
   if (form == nullptr) return 1;
+
+  if (option == "prepare") {
+    int prepared = 0;
+    std::thread([&] { prepared = zortana_prepare(); }).join();
+    std::printf("prepare=%d\n", prepared);
+  }
 
   QWidget main;
   main.setWindowTitle("module host main window");

@@ -1,15 +1,25 @@
 // A host of M-ZOR.so that shows the real dialog: it shares a record, opens the form
 // modally RUNS times in a row and prints each answer on its own line. Its window system
-// is the module's own choice (a display, a terminal, ZORTANA_BACKEND).
+// is the module's own choice (a display, a terminal, ZORTANA_BACKEND). PREPARE says when
+// it calls zortana_prepare, each call's result printed as "prepare=N" (with
+// zortana_last_error after a negative one):
+//   first   once, just before the first run (which then comes while it runs)
+//   twice   on a thread of its own and on the main thread, before the first run
+//   after   after the first run
+//   fork    once, then at once forks a child that opens the form and prints its answer
+//           as "child run=..." (the parent opens none)
 //
-//   module_window_host M-ZOR.so TITLE COUNTDOWN RUNS
+//   module_window_host M-ZOR.so TITLE COUNTDOWN RUNS [PREPARE]
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "record/BlankRecord.h"
 #include "record/ExchangeRecord.h"
@@ -28,6 +38,26 @@ void put_text(zortana::record::RecordBuffer& r, Field f, const std::string& text
   std::memcpy(r.data() + at.offset, padded.data(), at.length);
 }
 
+void prepare() {
+  const int status = zortana_prepare();
+  if (status < 0) {
+    std::printf("prepare=%d %s\n", status, zortana_last_error());
+  } else {
+    std::printf("prepare=%d\n", status);
+  }
+  std::fflush(stdout);
+}
+
+void run_once(mzor::MethodSet* form, ExchangeRecord& rec, const char* who, int run) {
+  rec.set_integer(Field::ANSWER_BUTTON, -1);
+  mzor::VariantBool answered = 7;
+  const mzor::Status status = form->DoModal(&answered);
+  std::printf("%srun=%d status=%d answered=%s button=%d timeout=%d\n", who, run, int(status),
+              answered == mzor::kTrue ? "yes" : (answered == mzor::kFalse ? "no" : "?"),
+              rec.integer(Field::ANSWER_BUTTON), rec.integer(Field::ANSWER_TIMEOUT));
+  std::fflush(stdout);
+}
+
 mzor::MethodSet* make_form(void* module) {
   return mzor::create_form(reinterpret_cast<mzor::CfDllGetClassObjectByNameFn>(
       dlsym(module, "CfDllGetClassObjectByName")));
@@ -36,10 +66,11 @@ mzor::MethodSet* make_form(void* module) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s M-ZOR.so TITLE COUNTDOWN RUNS\n", argv[0]);
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: %s M-ZOR.so TITLE COUNTDOWN RUNS [PREPARE]\n", argv[0]);
     return 2;
   }
+  const std::string when = argc == 6 ? argv[5] : "";
   void* module = dlopen(argv[1], RTLD_NOW);
   if (module == nullptr) {
     std::fprintf(stderr, "cannot load %s: %s\n", argv[1], dlerror());
@@ -59,15 +90,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no form object\n");
     return 1;
   }
-  const int runs = std::atoi(argv[4]);
+  int runs = std::atoi(argv[4]);
+  if (when == "first" || when == "fork") prepare();
+  if (when == "twice") {
+    std::thread(prepare).join();
+    prepare();
+  }
+  if (when == "fork") {
+    const pid_t child = fork();
+    if (child == 0) {
+      run_once(form, rec, "child ", 1);
+      std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    runs = 0;
+  }
   for (int run = 1; run <= runs; ++run) {
-    rec.set_integer(Field::ANSWER_BUTTON, -1);
-    mzor::VariantBool answered = 7;
-    const mzor::Status status = form->DoModal(&answered);
-    std::printf("run=%d status=%d answered=%s button=%d timeout=%d\n", run, int(status),
-                answered == mzor::kTrue ? "yes" : (answered == mzor::kFalse ? "no" : "?"),
-                rec.integer(Field::ANSWER_BUTTON), rec.integer(Field::ANSWER_TIMEOUT));
-    std::fflush(stdout);
+    run_once(form, rec, "", run);
+    if (run == 1 && when == "after") prepare();
   }
   form->Release();
   ZorrtWithdrawRecord(mzor::kRecordName);

@@ -6,10 +6,14 @@
 #       build tree, Alt+N answers BT2, Escape closes, a third opening in a row answers BT3,
 #       a countdown runs out (its answer: ANSWER_TIMEOUT is the default button, 1), a host
 #       that is a Qt application gets the dialog modal above its own window, and its
-#       DoModal off its Qt thread is refused.
+#       DoModal off its Qt thread is refused. The same with zortana_prepare: a first
+#       opening that comes while the preparation runs waits for it and answers, as does
+#       the next; it may be asked for twice, from another thread, after a dialog and in a
+#       Qt host; a child forked while it runs has its DoModal refused, never hangs.
 # tty:  the same host in tmux (no display) gets the terminal dialog.
 # none: ZORTANA_BACKEND=headless without a script, a value that names no backend, and
-#       no display with no terminal each give false at once with one line, no window.
+#       no display with no terminal each give false at once with one line, no window;
+#       zortana_prepare there says why and prints nothing, and DoModal refuses as before.
 # Exits 77 (skipped) when a tool it needs is missing.
 set -uo pipefail
 surface=$1 module=$2 host=$3 qt_host=$4 tty_built=$5
@@ -132,6 +136,60 @@ case $surface in
       "modal=no above_host=no answered=no button=-1"
     grep -qF "zorrt: DoModal refused: the Qt dialog opens only on the thread" "$work/err" ||
       fail "off the Qt thread: stderr '$(cat "$work/err")'"
+
+    # Prepared: the first opening comes at once, while the preparation still runs.
+    title="module test: prepared"
+    "${x_env[@]}" setsid "$host" "$module" "$title" 0 2 first </dev/null >"$work/out" 2>"$work/err" &
+    pid=$!
+    for step in "1|alt+n" "2|alt+l"; do
+      IFS='|' read -r run key <<<"$step"
+      window_of "$title"
+      if [ -z "$wid" ]; then fail "prepared opening $run: no window"; break; fi
+      xdotool key "$key"
+      wait_line "$work/out" "^run=$run " || fail "prepared opening $run: no answer after $key"
+    done
+    wait_end "$pid"
+    expect "prepare starts" "$work/out" "prepare=0"
+    expect "an opening during the preparation waits and answers" "$work/out" \
+      "run=1 status=0 answered=yes button=2 timeout=0"
+    expect "the next prepared opening answers" "$work/out" "run=2 status=0 answered=yes button=3"
+    # zorrt and Qt say nothing (a sanitizer build's own report may stand there).
+    grep -qE "^(zorrt|Qt):" "$work/err" && fail "prepared: stderr '$(cat "$work/err")'"
+
+    # Twice (another thread, then the main one), and again after a dialog: each says 0,
+    # and both countdowns run out in their windows.
+    for when in twice after; do
+      "${x_env[@]}" setsid "$host" "$module" "module test: prepare $when" 1 2 "$when" </dev/null \
+        >"$work/out" 2>"$work/err" &
+      wait_end $!
+      if [ "$(grep -c '^prepare=0$' "$work/out")" != "$([ $when = twice ] && echo 2 || echo 1)" ]; then
+        fail "prepare $when: '$(cat "$work/out")'"
+      fi
+      expect "prepare $when: the first countdown runs out" "$work/out" \
+        "run=1 status=0 answered=yes button=-1 timeout=1"
+      expect "prepare $when: the second countdown runs out" "$work/out" \
+        "run=2 status=0 answered=yes button=-1 timeout=1"
+    done
+
+    # A child forked while the preparation runs: its DoModal is refused at once.
+    "${x_env[@]}" setsid "$host" "$module" "module test: prepare fork" 1 1 fork </dev/null \
+      >"$work/out" 2>"$work/err" &
+    wait_end $!
+    expect "a child forked during the preparation is refused" "$work/out" \
+      "child run=1 status=0 answered=no button=-1"
+    grep -qF "zorrt: DoModal refused: the Qt dialog cannot open in a process forked from one that was preparing it" \
+      "$work/err" || fail "forked child: stderr '$(cat "$work/err")'"
+
+    # A Qt host that prepares from another thread while its application runs.
+    title="module test: Qt host"
+    "${x_env[@]}" setsid "$qt_host" "$module" "$title" prepare </dev/null >"$work/out" 2>"$work/err" &
+    pid=$!
+    window_of "$title"
+    [ -n "$wid" ] && xdotool key alt+n
+    wait_end "$pid"
+    expect "a Qt host prepares" "$work/out" "prepare=0"
+    expect "a prepared Qt host's dialog is modal above its window" "$work/out" \
+      "modal=yes above_host=yes answered=yes button=2"
     ;;
   tty)
     [ "$tty_built" = yes ] || { echo "SKIP: the terminal backend is not built"; exit 77; }
@@ -181,6 +239,20 @@ case $surface in
         fail "$name: stderr '$(cat "$work/err")', want one line with '$said'"
       fi
     done
+    # Prepared first: the preparation says why, on no stream, and DoModal refuses as
+    # before, with its one line.
+    env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u ZORTANA_BACKEND setsid "$host" \
+      "$module" "module test: prepared, nothing to show on" 0 1 first </dev/null \
+      >"$work/out" 2>"$work/err" &
+    wait_end $!
+    expect "no display: prepare says why" "$work/out" \
+      "prepare=-5 no display and no terminal to show the dialog on"
+    expect "no display: the prepared DoModal is false at once" "$work/out" \
+      "run=1 status=0 answered=no button=-1"
+    if [ "$(wc -l <"$work/err")" != 1 ] ||
+       ! grep -qF "zorrt: DoModal refused: no display and no terminal to show the dialog on" "$work/err"; then
+      fail "prepared, no display: stderr '$(cat "$work/err")'"
+    fi
     ;;
   *)
     echo "usage: module_window.sh qt|tty|none ..." >&2; exit 2 ;;

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "dialog/FormDesign.h"
 #include "dialog/qt/DesignFont.h"
@@ -121,6 +122,51 @@ TEST(TextFit, ALineThatDoesNotFitShrinksAloneThenIsCutWithAnEllipsis) {
     }
     // Only that line: the font it started from is as it was.
     EXPECT_EQ(font.pixelSize(), 12);
+  }
+}
+
+// A caption is measured once and its fit kept: asked again for the same text, font,
+// width and flags, after others in between (more than the kept places), or for the same
+// text in another font, width or flags, each fit is the one that box and font give.
+TEST(TextFit, AFitAskedAgainIsTheFitOfThatTextFontWidthAndFlags) {
+  struct Case {
+    const char* text;
+    const Font* font;
+    int width;
+    int flags;
+  };
+  const Case cases[] = {
+      {"Cance&lar", &kUiFont, 90, Qt::TextShowMnemonic},
+      {"Cance&lar", &kUiFont, 30, Qt::TextShowMnemonic},  // cut in a narrow box
+      {"Cance&lar", &kUiFont, 90, 0},                     // "&" drawn as written
+      {"Cance&lar", &kUiBold, 90, Qt::TextShowMnemonic},
+      {"No preguntar más", &kCheckFont, 120, Qt::TextShowMnemonic},
+      {"No preguntar más", &kCheckFont, 60, Qt::TextShowMnemonic},
+      {"", &kUiFont, 0, 0},  // nothing to draw fits even a box of no width
+  };
+  const auto same = [](const FittedLine& a, const FittedLine& b) {
+    return a.whole == b.whole && a.text == b.text && a.font == b.font;
+  };
+  std::vector<FittedLine> first;
+  for (const Case& c : cases) {
+    first.push_back(fit_line(QString::fromUtf8(c.text), design_font(*c.font), c.width, c.flags));
+  }
+  EXPECT_TRUE(first[0].whole);
+  EXPECT_FALSE(first[1].whole);
+  EXPECT_NE(first[0].text, first[1].text);
+  EXPECT_TRUE(first[6].whole);
+  EXPECT_EQ(first[6].font, design_font(kUiFont));
+  // Other lines in between push the first fits out of the kept places.
+  for (int i = 0; i < 100; ++i) {
+    (void)fit_line(QString::number(i), design_font(kUiFont), 280, 0);
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const QString text = QString::fromUtf8(c.text);
+    const QFont font = design_font(*c.font);
+    const FittedLine again = fit_line(text, font, c.width, c.flags);
+    EXPECT_TRUE(same(again, first[i])) << c.text << " in " << c.width;
+    EXPECT_TRUE(same(fit_line(text, font, c.width, c.flags), again)) << c.text;
   }
 }
 
