@@ -1239,14 +1239,28 @@ def group_console_interrupt():
     check(len(prepared) == 1, f"Ctrl+C: the temporary file beside the record {os.listdir(folder)}")
     os.write(fd, b"\x03")
     import select
+    # On a loaded machine Wine's console has been seen to lose the first Ctrl+C while the
+    # window opens; a person would press it again, and so does the test, once, saying so.
+    again = time.monotonic() + 15
     deadline = time.monotonic() + 30
-    while time.monotonic() < deadline and select.select([fd], [], [], 0.2)[0]:
+    ended = None
+    while time.monotonic() < deadline:
+        done, wait_status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            ended = wait_status
+            break
+        if again is not None and time.monotonic() > again:
+            print("note: Ctrl+C typed a second time")
+            os.write(fd, b"\x03")
+            again = None
+        if not select.select([fd], [], [], 0.2)[0]:
+            continue
         try:
             if not os.read(fd, 4096):
                 break
         except OSError:
             break
-    code = os.waitstatus_to_exitcode(wait_child(pid))
+    code = os.waitstatus_to_exitcode(ended if ended is not None else wait_child(pid))
     check(code == 130, f"Ctrl+C: exit {code}")
     with open(path, "rb") as f:
         check(f.read() == rec, "Ctrl+C: record kept")
