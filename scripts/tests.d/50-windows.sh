@@ -193,8 +193,12 @@ ROWS
     fi
   }
   # paints: the first paint's WM_PAINT count against MessageBoxW's in the same process,
-  # one repaint per countdown tick, and no COMCTL32 for a dialog without tips.
-  for scenario in placement keys-shared keys-check ticks ticks-catch-up paints; do run_probe $scenario; done
+  # one repaint per countdown tick, and no COMCTL32 (nor OLEACC) for a dialog without tips.
+  # accessible: the form's accessible object read from another thread: the drawn texts in
+  # reading order with the child windows, names, places, one name change per tick.
+  for scenario in placement keys-shared keys-check ticks ticks-catch-up paints accessible; do
+    run_probe $scenario
+  done
   # Wine takes the ANSI code page from the locale (1251 here); winprobe checks GetACP.
   probe_locale=ru_RU.UTF-8 run_probe codepage
   probe_locale=ru_RU.UTF-8 run_probe picture-path
