@@ -104,6 +104,7 @@ class Win32WindowSystem final : public WindowSystem {
   void invalidate(Control c);
   void paint();
   std::vector<AccessibleItem> accessible_items_now() const;
+  void publish_accessible();
   void countdown_said();
   bool take_key(const MSG& msg);
   void carry_out(const KeyOutcome& outcome);
@@ -218,7 +219,7 @@ void Win32WindowSystem::lay_out() {
     }
     if (d.kind != ControlKind::Image && d.kind != ControlKind::Shape) fit(d.control);
   }
-  accessibility_.update(accessible_items_now());
+  publish_accessible();
   InvalidateRect(form_, nullptr, TRUE);
 }
 
@@ -284,7 +285,7 @@ bool Win32WindowSystem::load_picture(const std::string& path) {
   scene_.picture = bitmap;
   picture_path_ = path;
   invalidate(Control::IMAGEN1);
-  if (form_ != nullptr) accessibility_.update(accessible_items_now());
+  publish_accessible();
   return true;
 }
 
@@ -306,8 +307,8 @@ bool Win32WindowSystem::apply(const OperationRecord& op, const DialogModel& mode
       }
       fit(op.control);
       invalidate(op.control);
-      accessibility_.update(accessible_items_now());
-      if (op.control == Control::TEXTO5) countdown_said();
+      publish_accessible();
+      if (op.control == Control::TEXTO5 && IsWindowVisible(form_) != FALSE) countdown_said();
       break;
     case Operation::ForeColor:
       invalidate(op.control);
@@ -323,7 +324,7 @@ bool Win32WindowSystem::apply(const OperationRecord& op, const DialogModel& mode
       } else {
         invalidate(op.control);
       }
-      accessibility_.update(accessible_items_now());
+      publish_accessible();
       break;
     case Operation::SetFocus:
       if (IsWindowVisible(form_)) SetFocus(h);  // otherwise run() gives the initial focus
@@ -550,6 +551,11 @@ std::vector<AccessibleItem> Win32WindowSystem::accessible_items_now() const {
                                                    picture.data(), int(picture.size()))));
   }
   return accessible_items(*model_, scene_, children_, picture);
+}
+
+// What a client of the form's accessible object reads, kept up to date once one asked.
+void Win32WindowSystem::publish_accessible() {
+  if (accessibility_.made()) accessibility_.update(accessible_items_now());
 }
 
 // Screen readers hear the countdown's new time once: one name change per new caption.

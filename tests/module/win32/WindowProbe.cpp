@@ -962,13 +962,13 @@ void CALLBACK on_name_change(HWINEVENTHOOK, DWORD, HWND h, LONG object, LONG, DW
 }
 
 // Pumps the reader thread's messages (the name change events come through them) until
-// `event` is set.
+// `event` is set, and then those already queued.
 void pump_until(HANDLE event) {
+  MSG msg;
   for (;;) {
     const DWORD got = MsgWaitForMultipleObjects(1, &event, FALSE, 30000, QS_ALLINPUT);
-    if (got != WAIT_OBJECT_0 + 1) return;
-    MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (got != WAIT_OBJECT_0 + 1) return;
   }
 }
 
@@ -1134,8 +1134,8 @@ void accessible_scenario() {
                 reader.client.left, reader.client.top, reader.client.right, reader.client.bottom));
     }
     if (c.counts_down) {
-      check(ticks >= 3 && reader.name_changes >= long(ticks) &&
-                reader.name_changes <= long(ticks) + 1,
+      std::printf("%s: %zu ticks, %ld name changes\n", c.name, ticks, reader.name_changes);
+      check(ticks >= 3 && reader.name_changes == long(ticks),
             say("%s: %zu ticks announced %ld name changes", c.name, ticks, reader.name_changes));
       const std::wstring last = reader.children.empty() ? L"" : reader.children.back().name;
       check(!last.empty() && last.front() == L'[',
