@@ -5,6 +5,13 @@
 // tabs outside quotes separate words; 2n backslashes before a quote give n and the quote
 // opens or closes quoting; 2n + 1 give n and a literal quote; other backslashes are
 // literal; and in a run of quotes every third is a literal one, which ends the quoting.
+//
+// The C runtime's own wide vector (__wgetmainargs, wmain) loads no SHELL32 either, but
+// reads other words: msvcrt takes "" inside quotes as a quote and stays quoted, so
+// `"say ""hi there"""` is one word to it and two here, and Wine's copy does not end a
+// quoted program name at its closing quote when a backslash comes before it. CRT versions
+// differ among themselves in these points, so the words are split here, the same way
+// whatever runtime zortana.exe runs with.
 
 #include <string>
 #include <string_view>

@@ -11,12 +11,14 @@
 #include "dialog/ControlTip.h"
 #include "dialog/DialogKeys.h"
 #include "dialog/FormRuntime.h"
+#include "dialog/IconNames.h"
 #include "dialog/LineBox.h"
 #include "dialog/PicturePath.h"
 #include "dialog/TabOrder.h"
 #include "dialog/TickSchedule.h"
 #include "dialog/VisibleText.h"
 #include "dialog/WindowPlacement.h"
+#include "dialog/win32/AccessibleForm.h"
 #include "dialog/win32/DesignScale.h"
 #include "dialog/win32/DpiAwareness.h"
 #include "dialog/win32/FormPaint.h"
@@ -101,6 +103,9 @@ class Win32WindowSystem final : public WindowSystem {
   void refresh_tip(Control c);
   void invalidate(Control c);
   void paint();
+  std::vector<AccessibleItem> accessible_items_now() const;
+  void publish_accessible();
+  void countdown_said();
   bool take_key(const MSG& msg);
   void carry_out(const KeyOutcome& outcome);
   void click(Control c);
@@ -124,8 +129,11 @@ class Win32WindowSystem final : public WindowSystem {
   std::array<bool, kControlCount> cut_{};             // the caption was cut to fit
   std::array<std::u32string, kControlCount> tips_{};  // the record tips, as shown
   TipWindow tip_window_;
+  FormAccessibility accessibility_;
+  std::wstring countdown_name_;  // as last announced
   HBRUSH grey_ = nullptr, band_ = nullptr;
   HBITMAP picture_ = nullptr;
+  std::string picture_path_;  // of the picture shown
   UINT shown_control_message_ = RegisterWindowMessageW(kShownControlMessage);
   TickSchedule ticks_{std::chrono::milliseconds(design(Control::TIMER).interval_ms)};
   bool owner_disabled_ = false;
@@ -211,6 +219,7 @@ void Win32WindowSystem::lay_out() {
     }
     if (d.kind != ControlKind::Image && d.kind != ControlKind::Shape) fit(d.control);
   }
+  publish_accessible();
   InvalidateRect(form_, nullptr, TRUE);
 }
 
@@ -274,7 +283,9 @@ bool Win32WindowSystem::load_picture(const std::string& path) {
   if (picture_ != nullptr) DeleteObject(picture_);
   picture_ = bitmap;
   scene_.picture = bitmap;
+  picture_path_ = path;
   invalidate(Control::IMAGEN1);
+  publish_accessible();
   return true;
 }
 
@@ -296,6 +307,8 @@ bool Win32WindowSystem::apply(const OperationRecord& op, const DialogModel& mode
       }
       fit(op.control);
       invalidate(op.control);
+      publish_accessible();
+      if (op.control == Control::TEXTO5 && IsWindowVisible(form_) != FALSE) countdown_said();
       break;
     case Operation::ForeColor:
       invalidate(op.control);
@@ -311,6 +324,7 @@ bool Win32WindowSystem::apply(const OperationRecord& op, const DialogModel& mode
       } else {
         invalidate(op.control);
       }
+      publish_accessible();
       break;
     case Operation::SetFocus:
       if (IsWindowVisible(form_)) SetFocus(h);  // otherwise run() gives the initial focus
@@ -491,6 +505,9 @@ void Win32WindowSystem::destroy() {
   }
   ticks_.stop();
   tip_window_.destroy();
+  accessibility_.detach();  // a client that still holds the object is answered no more
+  countdown_name_.clear();
+  picture_path_.clear();
   if (form_ != nullptr) {
     KillTimer(form_, kTimerId);
     SetWindowLongPtrW(form_, GWLP_USERDATA, 0);
@@ -522,6 +539,36 @@ void Win32WindowSystem::paint() {
   scene_.model = model_;
   paint_form(dc, ps.rcPaint, scene_);
   EndPaint(form_, &ps);
+}
+
+std::vector<AccessibleItem> Win32WindowSystem::accessible_items_now() const {
+  if (model_ == nullptr) return {};
+  std::wstring picture;
+  if (!picture_path_.empty()) {
+    const std::string name = icon_accessible_name_utf8(picture_path_);
+    picture.resize(name.size());
+    picture.resize(std::size_t(MultiByteToWideChar(CP_UTF8, 0, name.data(), int(name.size()),
+                                                   picture.data(), int(picture.size()))));
+  }
+  return accessible_items(*model_, scene_, children_, picture);
+}
+
+// What a client of the form's accessible object reads, kept up to date once one asked.
+void Win32WindowSystem::publish_accessible() {
+  if (accessibility_.made()) accessibility_.update(accessible_items_now());
+}
+
+// Screen readers hear the countdown's new time once: one name change per new caption.
+void Win32WindowSystem::countdown_said() {
+  const std::vector<AccessibleItem> items = accessible_items_now();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].control != Control::TEXTO5) continue;
+    if (items[i].name == countdown_name_) return;
+    countdown_name_ = items[i].name;
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, form_, OBJID_CLIENT, LONG(i + 1));
+    return;
+  }
+  countdown_name_.clear();
 }
 
 LRESULT CALLBACK Win32WindowSystem::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -576,6 +623,12 @@ LRESULT Win32WindowSystem::handle(UINT msg, WPARAM wp, LPARAM lp) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case WM_GETOBJECT:
+      // The drawn texts have no windows: the form's own object names them.
+      if (LONG(DWORD(lp)) == OBJID_CLIENT) {
+        if (const LRESULT r = accessibility_.answer(form_, wp, accessible_items_now())) return r;
+      }
+      return DefWindowProcW(form_, msg, wp, lp);
     case WM_CLOSE:
       end_by_user();
       return 0;

@@ -127,7 +127,7 @@ for arch in i686 x86_64; do
   cmake -S . -B $build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-$arch.cmake \
     -DCMAKE_BUILD_TYPE=Release -DZORTANA_TESTS=ON -DZORTANA_BENCH=OFF -DZORTANA_QT=OFF \
     -DZORTANA_TTY=OFF -DZORTANA_WINEPREFIX="$prefix" >/dev/null
-  cmake --build $build --target M-ZOR comhost detachhost winprobe recordvalues zortana
+  cmake --build $build --target M-ZOR comhost detachhost winprobe recordvalues argwords zortana
   bin=$root/$build/bin
   tmp=$root/$build/test-output
   mkdir -p "$tmp"
@@ -193,8 +193,12 @@ ROWS
     fi
   }
   # paints: the first paint's WM_PAINT count against MessageBoxW's in the same process,
-  # one repaint per countdown tick, and no COMCTL32 for a dialog without tips.
-  for scenario in placement keys-shared keys-check ticks ticks-catch-up paints; do run_probe $scenario; done
+  # one repaint per countdown tick, and no COMCTL32 (nor OLEACC) for a dialog without tips.
+  # accessible: the form's accessible object read from another thread: the drawn texts in
+  # reading order with the child windows, names, places, one name change per tick.
+  for scenario in placement keys-shared keys-check ticks ticks-catch-up paints accessible; do
+    run_probe $scenario
+  done
   # Wine takes the ANSI code page from the locale (1251 here); winprobe checks GetACP.
   probe_locale=ru_RU.UTF-8 run_probe codepage
   probe_locale=ru_RU.UTF-8 run_probe picture-path
@@ -273,6 +277,26 @@ ROWS
   if wait "$click_pid"; then tail -n 1 "$tmp/pointer-click.txt"; else
     cat "$tmp/pointer-click.txt"
     fail "$arch: a pointer click on BT3"
+  fi
+
+  # zortana.exe's reading of its command line: each line of the shared table given
+  # exactly (tests/module/win32/ArgumentWords.cpp), with no SHELL32 loaded for it.
+  if (cd "$bin" && timeout 300 wine argwords.exe </dev/null >"$tmp/argwords.txt" 2>&1); then
+    tail -n 1 "$tmp/argwords.txt"
+  else
+    cat "$tmp/argwords.txt"
+    fail "$arch: zortana.exe's command line"
+  fi
+  # The DLLs a dialog run of zortana.exe loads (Wine's +loaddll trace of its own
+  # process): no SHELL32; no COMCTL32 without a tip; no OLEACC while no client asks.
+  (cd "$bin" && WINEDEBUG=-all,+loaddll,+pid timeout 120 wine zortana.exe --backend win32 \
+    --countdown 1 --title zortana-dlls --no-sound </dev/null >"$tmp/loaddll.out" \
+    2>"$tmp/loaddll.txt") || true
+  dll_pid=$(grep -i 'zortana.exe" at' "$tmp/loaddll.txt" | head -n 1 | cut -d: -f1)
+  if [ -z "$dll_pid" ]; then
+    fail "$arch: no trace of the DLLs zortana.exe loads"
+  elif grep "^$dll_pid:" "$tmp/loaddll.txt" | grep -iE 'shell32|comctl32|oleacc'; then
+    fail "$arch: zortana.exe loaded a DLL it does not need"
   fi
 
   # zortana.exe: the CLI suite's groups that need no POSIX terminal or signal, then the

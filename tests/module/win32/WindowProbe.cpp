@@ -4,13 +4,15 @@
 // exit status is the number of failures.
 //
 //   winprobe codepage | picture-path | dpi [HOLD_MS] | placement | keys-shared | keys-check
-//            | ticks | ticks-catch-up | text-fit FOLDER | paints
+//            | ticks | ticks-catch-up | text-fit FOLDER | paints | accessible
 
 #include <windows.h>
 // commctrl.h needs the types of windows.h first.
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -822,6 +824,8 @@ void paints_scenario() {
   g_counted.clear();
   check(GetModuleHandleW(L"comctl32.dll") == nullptr,
         "COMCTL32 is loaded though the dialog has no tip");
+  check(GetModuleHandleW(L"oleacc.dll") == nullptr,
+        "OLEACC is loaded though no client asked for the form's accessible object");
 
   prepare_record(
       {{Field::BUTTON_SET, 0}, {Field::DEFAULT_BUTTON, 1}, {Field::COUNTDOWN_SECONDS, 3}},
@@ -855,6 +859,301 @@ void paints_scenario() {
             tick_paints));
 }
 
+// What a screen reader reads of the form, asked from another thread as a client of the
+// form's accessible object: its children in reading order with their roles, names and
+// places, the countdown's name changes, and the object held after the window is gone.
+using ObjectFromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+using ChildrenOf = HRESULT(WINAPI*)(IAccessible*, LONG, LONG, VARIANT*, LONG*);
+using FreeText = void(WINAPI*)(BSTR);
+using ClearVariant = HRESULT(WINAPI*)(VARIANTARG*);
+using WindowOfObject = HRESULT(WINAPI*)(IAccessible*, HWND*);
+
+struct Oleacc {
+  ObjectFromWindow object_from_window = nullptr;
+  ChildrenOf children_of = nullptr;
+  FreeText free_text = nullptr;
+  ClearVariant clear_variant = nullptr;
+  WindowOfObject window_of = nullptr;
+};
+
+// Loaded here, not imported: the other scenarios count what the dialog alone loads.
+const Oleacc& oleacc() {
+  static const Oleacc o = [] {
+    Oleacc f;
+    HMODULE acc = LoadLibraryW(L"oleacc.dll");
+    HMODULE aut = LoadLibraryW(L"oleaut32.dll");
+    f.object_from_window = reinterpret_cast<ObjectFromWindow>(
+        reinterpret_cast<void*>(GetProcAddress(acc, "AccessibleObjectFromWindow")));
+    f.children_of = reinterpret_cast<ChildrenOf>(
+        reinterpret_cast<void*>(GetProcAddress(acc, "AccessibleChildren")));
+    f.window_of = reinterpret_cast<WindowOfObject>(
+        reinterpret_cast<void*>(GetProcAddress(acc, "WindowFromAccessibleObject")));
+    f.free_text =
+        reinterpret_cast<FreeText>(reinterpret_cast<void*>(GetProcAddress(aut, "SysFreeString")));
+    f.clear_variant = reinterpret_cast<ClearVariant>(
+        reinterpret_cast<void*>(GetProcAddress(aut, "VariantClear")));
+    return f;
+  }();
+  return o;
+}
+
+// One child as the client reads it.
+struct ReadChild {
+  long role = 0;
+  std::wstring name;
+  RECT place{};           // screen pixels
+  HWND window = nullptr;  // of a child that is a window's own object
+  HRESULT failed = S_OK;
+};
+
+VARIANT child_id_variant(long id) {
+  VARIANT v{};
+  v.vt = VT_I4;
+  v.lVal = id;
+  return v;
+}
+
+ReadChild read_child(IAccessible* parent, VARIANT& child) {
+  ReadChild out;
+  IAccessible* object = parent;
+  VARIANT id = child;
+  if (child.vt == VT_DISPATCH) {
+    // A child window answers for itself.
+    object = nullptr;
+    out.failed =
+        child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&object));
+    if (FAILED(out.failed)) return out;
+    id = child_id_variant(CHILDID_SELF);
+    oleacc().window_of(object, &out.window);
+  }
+  VARIANT role{};
+  if (const HRESULT hr = object->get_accRole(id, &role); FAILED(hr)) out.failed = hr;
+  if (role.vt == VT_I4) out.role = role.lVal;
+  BSTR name = nullptr;
+  if (const HRESULT hr = object->get_accName(id, &name); FAILED(hr)) out.failed = hr;
+  if (name != nullptr) out.name = name;
+  oleacc().free_text(name);
+  long x = 0, y = 0, w = 0, h = 0;
+  if (const HRESULT hr = object->accLocation(&x, &y, &w, &h, id); FAILED(hr)) out.failed = hr;
+  out.place = {x, y, x + w, y + h};
+  if (object != parent) object->Release();
+  return out;
+}
+
+struct Reader {
+  HWND form = nullptr;
+  HANDLE asked = nullptr;     // set by the dialog's thread: read the form now
+  HANDLE read = nullptr;      // set by the reader once it has read it
+  HANDLE finished = nullptr;  // set by the dialog's thread once the dialog is gone
+  std::vector<ReadChild> children;
+  HRESULT opened = E_FAIL;
+  RECT client{};  // the form's client area in screen pixels
+  std::array<HWND, zortana::dialog::kControlCount> windows{};  // the form's child windows
+  long name_changes = 0;
+  HRESULT after_close = S_OK;  // a call on the object held past the window
+};
+
+Reader* g_reader = nullptr;
+
+void CALLBACK on_name_change(HWINEVENTHOOK, DWORD, HWND h, LONG object, LONG, DWORD, DWORD) {
+  if (g_reader != nullptr && h == g_reader->form && object == OBJID_CLIENT) {
+    ++g_reader->name_changes;
+  }
+}
+
+// Pumps the reader thread's messages (the name change events come through them) until
+// `event` is set, and then those already queued.
+void pump_until(HANDLE event) {
+  MSG msg;
+  for (;;) {
+    const DWORD got = MsgWaitForMultipleObjects(1, &event, FALSE, 30000, QS_ALLINPUT);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (got != WAIT_OBJECT_0 + 1) return;
+  }
+}
+
+DWORD WINAPI read_form(void* arg) {
+  auto& r = *static_cast<Reader*>(arg);
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &on_name_change,
+                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  pump_until(r.asked);
+  IAccessible* form = nullptr;
+  r.opened = oleacc().object_from_window(r.form, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&form));
+  if (SUCCEEDED(r.opened) && form != nullptr) {
+    GetClientRect(r.form, &r.client);
+    MapWindowPoints(r.form, nullptr, reinterpret_cast<POINT*>(&r.client), 2);
+    long count = 0;
+    form->get_accChildCount(&count);
+    std::vector<VARIANT> kids(std::size_t(std::max(count, 0L)));
+    LONG got = 0;
+    if (count > 0) oleacc().children_of(form, 0, count, kids.data(), &got);
+    for (LONG i = 0; i < got; ++i) {
+      r.children.push_back(read_child(form, kids[std::size_t(i)]));
+      oleacc().clear_variant(&kids[std::size_t(i)]);
+    }
+  }
+  SetEvent(r.read);
+  pump_until(r.finished);
+  if (form != nullptr) {
+    long count = 0;
+    r.after_close = form->get_accChildCount(&count);
+    form->Release();
+  }
+  UnhookWinEvent(hook);
+  CoUninitialize();
+  return 0;
+}
+
+std::string roles_and_names(const std::vector<ReadChild>& children) {
+  std::string out;
+  for (const ReadChild& c : children) out += say("[%ld '%s'] ", c.role, printable(c.name).c_str());
+  return out;
+}
+
+void accessible_scenario() {
+  // A child window's role is its standard object's: Wine's says ROLE_SYSTEM_CLIENT for
+  // every button, where Windows tells a push button from a check box.
+  struct Want {
+    long role;
+    const wchar_t* name;
+    Control window = Control::Form;  // the child window that answers, if any
+  };
+  const std::string cut(50, 'W');  // no font of the form fits fifty of them in a line
+  const std::wstring cut_name(50, L'W');
+  struct Case {
+    const char* name;
+    std::initializer_list<Integer> integers;
+    std::vector<Text> texts;
+    std::vector<Want> children;
+    bool counts_down;
+  };
+  const Case cases[] = {
+      {"a warning with a countdown",
+       {{Field::BUTTON_SET, 3}, {Field::ICON_INDEX, 5}, {Field::COUNTDOWN_SECONDS, 30}},
+       {{Field::TITLE, "Lector"},
+        {Field::LINE_1, "\xBFGuardar los cambios?"},
+        {Field::LINE_2, "El documento & sus anexos"},
+        {Field::LINE_3, cut.c_str()},
+        {Field::CUSTOM_CAPTION_1, "&S\xED"},
+        {Field::CUSTOM_CAPTION_2, "&No"},
+        {Field::CUSTOM_CAPTION_3, "&Cancelar"},
+        {Field::CHECK_CAPTION, "No &preguntar m\xE1s"}},
+       {{ROLE_SYSTEM_STATICTEXT, L"\u00BFGuardar los cambios?"},
+        {ROLE_SYSTEM_GRAPHIC, L"Aviso"},
+        {ROLE_SYSTEM_STATICTEXT, L"El documento & sus anexos"},
+        {ROLE_SYSTEM_STATICTEXT, cut_name.c_str()},
+        {ROLE_SYSTEM_PUSHBUTTON, L"S\u00ED", Control::BT1},
+        {ROLE_SYSTEM_PUSHBUTTON, L"No", Control::BT2},
+        {ROLE_SYSTEM_PUSHBUTTON, L"Cancelar", Control::BT3},
+        {ROLE_SYSTEM_CHECKBUTTON, L"No preguntar m\u00E1s", Control::CHECK1},
+        {ROLE_SYSTEM_STATICTEXT, nullptr}},  // the countdown, whatever it shows then
+       true},
+      {"no icon, a blank line, no countdown",
+       {{Field::BUTTON_SET, 0}, {Field::ICON_INDEX, 0}},
+       {{Field::TITLE, "Lector"},
+        {Field::LINE_1, "Aviso"},
+        {Field::LINE_2, "   "},
+        {Field::LINE_3, "Terminado."}},
+       {{ROLE_SYSTEM_STATICTEXT, L"Aviso"},
+        {ROLE_SYSTEM_STATICTEXT, L"Terminado."},
+        {ROLE_SYSTEM_PUSHBUTTON, nullptr, Control::BT1}},
+       false},
+  };
+  for (const Case& c : cases) {
+    prepare_record(c.integers, {});
+    for (const Text& t : c.texts) put_text(t.field, t.cp1252);
+    Reader reader;
+    reader.asked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    reader.read = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    reader.finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_reader = &reader;
+    HANDLE thread = CreateThread(nullptr, 0, &read_form, &reader, 0, nullptr);
+    TickClock clock;
+    IAccessible* held_here = nullptr;  // this thread's own hold, past the window
+    g_steps = {
+        [&] {
+          reader.form = dialog_window();
+          for (const Control w : {Control::BT1, Control::BT2, Control::BT3, Control::CHECK1}) {
+            reader.windows[zortana::dialog::index_of(w)] = control(w);
+          }
+          if (c.counts_down) {
+            const std::wstring drawn = shown(Control::TEXTO3).text;
+            check(drawn.find(L'\u2026') != std::wstring::npos,
+                  say("%s: the line of W is drawn whole ('%s'): nothing to read whole", c.name,
+                      printable(drawn).c_str()));
+          }
+          oleacc().object_from_window(reader.form, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                      reinterpret_cast<void**>(&held_here));
+          SetEvent(reader.asked);
+          return true;
+        },
+        [&] { return WaitForSingleObject(reader.read, 0) == WAIT_OBJECT_0; },
+        // Three ticks of the countdown, heard by the reader.
+        [&] { return !c.counts_down || clock.ticks.size() >= 3; },
+        [] {
+          SendMessageW(control(Control::BT1), BM_CLICK, 0, 0);
+          return true;
+        }};
+    run_dialog(&clock);
+    const std::size_t ticks = clock.ticks.size();
+    Sleep(300);  // the last events reach the reader
+    SetEvent(reader.finished);
+    WaitForSingleObject(thread, 30000);
+    CloseHandle(thread);
+    g_reader = nullptr;
+
+    check(SUCCEEDED(reader.opened), say("%s: the form's object: 0x%08lX", c.name, reader.opened));
+    const std::string got = roles_and_names(reader.children);
+    check(reader.children.size() == c.children.size(),
+          say("%s: %zu children, wanted %zu: %s", c.name, reader.children.size(), c.children.size(),
+              got.c_str()));
+    for (std::size_t i = 0; i < std::min(reader.children.size(), c.children.size()); ++i) {
+      const ReadChild& r = reader.children[i];
+      const Want& w = c.children[i];
+      check(r.failed == S_OK, say("%s: child %zu: a call failed 0x%08lX", c.name, i + 1, r.failed));
+      const bool windowed = w.window != Control::Form;
+      check(r.role == w.role || (windowed && r.role == ROLE_SYSTEM_CLIENT),
+            say("%s: child %zu has role %ld, wanted %ld: %s", c.name, i + 1, r.role, w.role,
+                got.c_str()));
+      check(r.window == (windowed ? reader.windows[zortana::dialog::index_of(w.window)] : nullptr),
+            say("%s: child %zu is %s", c.name, i + 1,
+                windowed ? "not its control's window" : "a window, not drawn by the form"));
+      if (w.name != nullptr) {
+        check(r.name == w.name, say("%s: child %zu is named '%s', wanted '%s'", c.name, i + 1,
+                                    printable(r.name).c_str(), printable(w.name).c_str()));
+      }
+      RECT inside{};
+      check(r.place.right > r.place.left && r.place.bottom > r.place.top &&
+                IntersectRect(&inside, &r.place, &reader.client) != FALSE &&
+                EqualRect(&inside, &r.place) != FALSE,
+            say("%s: child %zu at %ld,%ld to %ld,%ld, outside the form's %ld,%ld to %ld,%ld",
+                c.name, i + 1, r.place.left, r.place.top, r.place.right, r.place.bottom,
+                reader.client.left, reader.client.top, reader.client.right, reader.client.bottom));
+    }
+    if (c.counts_down) {
+      std::printf("%s: %zu ticks, %ld name changes\n", c.name, ticks, reader.name_changes);
+      check(ticks >= 3 && reader.name_changes == long(ticks),
+            say("%s: %zu ticks announced %ld name changes", c.name, ticks, reader.name_changes));
+      const std::wstring last = reader.children.empty() ? L"" : reader.children.back().name;
+      check(!last.empty() && last.front() == L'[',
+            say("%s: the countdown reads '%s'", c.name, printable(last).c_str()));
+    }
+    check(FAILED(reader.after_close),
+          say("%s: the object answers another thread after the window is gone", c.name));
+    check(held_here != nullptr, say("%s: the form's object on the dialog's thread", c.name));
+    if (held_here != nullptr) {
+      long count = 0;
+      const HRESULT hr = held_here->get_accChildCount(&count);
+      check(hr == CO_E_OBJNOTCONNECTED,
+            say("%s: the object held past the window answers 0x%08lX", c.name, hr));
+      held_here->Release();
+    }
+    for (HANDLE e : {reader.asked, reader.read, reader.finished}) CloseHandle(e);
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -883,6 +1182,8 @@ int main(int argc, char** argv) {
     text_fit_scenario(argv[2]);
   } else if (scenario == "paints") {
     paints_scenario();
+  } else if (scenario == "accessible") {
+    accessible_scenario();
   } else {
     std::printf("unknown scenario %s\n", scenario.c_str());
     return 2;
