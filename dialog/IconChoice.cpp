@@ -1,6 +1,6 @@
 #include "dialog/IconChoice.h"
 
-#include "procedures/IconTable.h"
+#include "dialog/IconTable.h"
 
 namespace zortana::dialog {
 namespace {
@@ -26,8 +26,8 @@ std::string_view picture_stem(std::string_view path) {
 
 std::optional<std::size_t> icon_position(std::string_view picture_path) {
   const std::string_view stem = picture_stem(picture_path);
-  for (std::size_t i = 0; i < procedures::kIconPaths.size(); ++i) {
-    if (same_letters(stem, procedures::icon_name(procedures::kIconPaths[i]))) return i;
+  for (std::size_t i = 0; i < kIconPaths.size(); ++i) {
+    if (same_letters(stem, icon_name(kIconPaths[i]))) return i;
   }
   return std::nullopt;
 }

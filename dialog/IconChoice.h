@@ -1,5 +1,5 @@
 #pragma once
-// Which of the procedures' nine icons (procedures/IconTable.h) a picture path names,
+// Which of the nine icons (dialog/IconTable.h) a picture path names,
 // so window systems keep per-icon data in tables in the same order, never a list of
 // names of their own.
 

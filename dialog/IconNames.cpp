@@ -3,14 +3,14 @@
 #include <array>
 
 #include "dialog/IconChoice.h"
-#include "procedures/IconTable.h"
+#include "dialog/IconTable.h"
 #include "record/Cp1252.h"
 
 namespace zortana::dialog {
 namespace {
 
 // What each bitmap of the procedures' icon table shows, in its order (UTF-8).
-constexpr std::array<const char*, procedures::kIconPaths.size()> kIconNames{
+constexpr std::array<const char*, kIconPaths.size()> kIconNames{
     "Alto",                // Stop: red octagon with a white bar
     "Error",               // Error: red circle with a cross
     "Pregunta",            // Ayuda: question mark

@@ -1,9 +1,10 @@
-#include "procedures/IconTable.h"
+#include "dialog/IconTable.h"
 #include "procedures/Procedures.h"
 
 namespace zortana::procedures {
 
 using dialog::Control;
+using dialog::kIconPaths;
 using dialog::Operation;
 
 void icon(Statements& s) {

@@ -3,13 +3,13 @@
 #include <array>
 
 #include "dialog/IconChoice.h"
-#include "procedures/IconTable.h"
+#include "dialog/IconTable.h"
 
 namespace zortana::dialog::tty {
 namespace {
 
 // One row per icon of the procedures' table, in its order.
-constexpr std::array<IconMarker, procedures::kIconPaths.size()> kMarkers{{
+constexpr std::array<IconMarker, kIconPaths.size()> kMarkers{{
     {"(X)", "alto", MarkerColour::Red},       // Stop
     {"(!)", "error", MarkerColour::Red},      // Error
     {"(?)", "ayuda", MarkerColour::Blue},     // Ayuda

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "dialog/IconChoice.h"
-#include "procedures/IconTable.h"
+#include "dialog/IconTable.h"
 
 namespace zortana::dialog {
 namespace {
 
 TEST(IconChoice, EveryTableEntryNamesItself) {
-  for (std::size_t i = 0; i < procedures::kIconPaths.size(); ++i) {
-    EXPECT_EQ(icon_position(procedures::kIconPaths[i]), i) << procedures::kIconPaths[i];
+  for (std::size_t i = 0; i < kIconPaths.size(); ++i) {
+    EXPECT_EQ(icon_position(kIconPaths[i]), i) << kIconPaths[i];
   }
 }
 

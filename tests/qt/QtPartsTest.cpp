@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "dialog/IconTable.h"
 #include "dialog/qt/AccessibleNames.h"
 #include "dialog/qt/AlertSound.h"
-#include "procedures/IconTable.h"
 
 namespace zortana::dialog {
 namespace {
@@ -31,10 +31,9 @@ TEST(AccessibleNames, EachIconOfTheTableIsNamedForItsPicture) {
   const char* const expected[] = {"Alto",  "Error",   "Pregunta", "Información",
                                   "Aviso", "Informe", "Llave",    "Candado de usuario",
                                   ""};
-  static_assert(std::size(expected) == procedures::kIconPaths.size());
-  for (std::size_t i = 0; i < procedures::kIconPaths.size(); ++i) {
-    EXPECT_EQ(icon_accessible_name(procedures::kIconPaths[i]).toStdString(), expected[i])
-        << procedures::kIconPaths[i];
+  static_assert(std::size(expected) == kIconPaths.size());
+  for (std::size_t i = 0; i < kIconPaths.size(); ++i) {
+    EXPECT_EQ(icon_accessible_name(kIconPaths[i]).toStdString(), expected[i]) << kIconPaths[i];
   }
   EXPECT_EQ(icon_accessible_name(".\\Img\\Zor\\Warning.bmp").toStdString(),
             "Aviso");  // the design's

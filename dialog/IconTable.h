@@ -1,10 +1,11 @@
 #pragma once
-// The nine icon bitmaps by relative path, each entry exactly 27 characters.
+// The nine icon bitmaps by relative path, each entry exactly 27 characters: what the
+// opening writes into the picture and what every window system recognises in it.
 
 #include <array>
 #include <string_view>
 
-namespace zortana::procedures {
+namespace zortana::dialog {
 
 inline constexpr std::size_t kIconEntryLength = 27;
 
@@ -37,4 +38,4 @@ constexpr std::string_view icon_name(std::string_view entry) {
 static_assert(icon_name(kIconPaths[0]) == "Stop");
 static_assert(icon_name(kIconPaths[7]) == "Candado_User");
 
-}  // namespace zortana::procedures
+}  // namespace zortana::dialog
