@@ -5,14 +5,8 @@
 
 #include "cli/CliError.h"
 #if ZORTANA_HAVE_QT
-#include <cstdlib>
-#include <exception>
 #include <filesystem>
-#include <system_error>
-#include <thread>
-#include <vector>
 
-#include "dialog/posix/SignalFreeThread.h"
 #include "dialog/posix/WindowPluginLoader.h"
 #include "dialog/qt/DisplayProbe.h"
 #include "dialog/qt/QtWarmUp.h"
@@ -34,12 +28,12 @@ namespace {
 #if ZORTANA_HAVE_QT
 // The Qt plugin lies beside the built program, or in the library folder of the
 // installed one; nothing else is searched, so no outside setting picks the code loaded.
-// Without the program's own path the only places left would be relative to the
-// working directory, which anyone may have prepared.
-std::vector<std::filesystem::path> qt_plugin_candidates() {
+std::unique_ptr<dialog::WindowSystem> load_qt_window_system(const dialog::WindowOptions& options) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  // Without the program's own path the only places left would be relative to the
+  // working directory, which anyone may have prepared.
   if (ec || !program.is_absolute()) {
     throw std::runtime_error(
         "the Qt window is not loaded: this program's own path cannot be read from "
@@ -48,53 +42,13 @@ std::vector<std::filesystem::path> qt_plugin_candidates() {
   }
   const fs::path folder = program.parent_path();
   const char* file = dialog::window_plugin(dialog::WindowPlugin::Qt).file;
-  return {folder / file, folder / ".." / ZORTANA_PLUGIN_LIBDIR / "zortana" / file};
-}
-
-dialog::WindowPluginEntries load_qt_plugin() {
-  const auto candidates = qt_plugin_candidates();
-  return dialog::load_window_plugin(dialog::WindowPlugin::Qt, candidates, "beside the program");
-}
-
-bool named(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
-}
-
-}  // namespace
-
-// The plugin's load on its helper thread, and fontconfig's start on another.
-struct WindowLoadAhead::Pending {
+  const fs::path candidates[] = {folder / file,
+                                 folder / ".." / ZORTANA_PLUGIN_LIBDIR / "zortana" / file};
+  // fontconfig reads its configuration on a helper thread while Qt's libraries load here.
   dialog::FontconfigStart fontconfig;
-  std::thread helper;
-  dialog::WindowPluginEntries entries;
-  std::exception_ptr failure;
-
-  // What the helper loaded, once it is done; rethrows its failure.
-  dialog::WindowPluginEntries take() {
-    if (helper.joinable()) helper.join();
-    fontconfig.finish();
-    if (failure) std::rethrow_exception(failure);
-    return entries;
-  }
-};
-
-namespace {
-
-// The load started by the WindowLoadAhead of this run, if any; only the main thread
-// sets and reads it.
-WindowLoadAhead::Pending* loading_ahead = nullptr;
-
-std::unique_ptr<dialog::WindowSystem> load_qt_window_system(const dialog::WindowOptions& options) {
-  dialog::WindowPluginEntries plugin;
-  if (loading_ahead != nullptr) {
-    plugin = loading_ahead->take();
-  } else {
-    // fontconfig reads its configuration on a helper thread while Qt's libraries load here.
-    dialog::FontconfigStart fontconfig;
-    plugin = load_qt_plugin();
-    fontconfig.finish();
-  }
+  const auto plugin =
+      dialog::load_window_plugin(dialog::WindowPlugin::Qt, candidates, "beside the program");
+  fontconfig.finish();
   return std::unique_ptr<dialog::WindowSystem>(plugin.make(&options));
 }
 #endif
@@ -130,42 +84,6 @@ dialog::BackendProbes probes() {
 }
 
 }  // namespace
-
-#if ZORTANA_HAVE_QT
-WindowLoadAhead::WindowLoadAhead(std::optional<Backend> asked, bool scripted) {
-  const bool likely =
-      asked ? *asked == Backend::Qt : !scripted && (named("DISPLAY") || named("WAYLAND_DISPLAY"));
-  if (!likely || scripted || loading_ahead != nullptr) return;
-  // The probe's own library first: the helper's load holds the loader's lock until Qt's
-  // libraries are in, and the probe would wait behind it.
-  dialog::load_x11_probe_library();
-  auto pending = std::make_unique<Pending>();
-  Pending* p = pending.get();
-  try {
-    p->helper = dialog::signal_free_thread([p] {
-      try {
-        p->entries = load_qt_plugin();
-      } catch (...) {
-        p->failure = std::current_exception();
-      }
-    });
-  } catch (const std::system_error&) {
-    return;  // the plugin is loaded when the window starts, as without this
-  }
-  pending_ = std::move(pending);
-  loading_ahead = pending_.get();
-}
-
-WindowLoadAhead::~WindowLoadAhead() {
-  if (!pending_) return;
-  loading_ahead = nullptr;
-  if (pending_->helper.joinable()) pending_->helper.join();
-}
-#else
-struct WindowLoadAhead::Pending {};
-WindowLoadAhead::WindowLoadAhead(std::optional<Backend>, bool) {}
-WindowLoadAhead::~WindowLoadAhead() = default;
-#endif
 
 std::optional<Backend> parse_backend(std::string_view name) {
   return dialog::parse_backend(name);

@@ -38,26 +38,6 @@ bool output_is_dialog_terminal();
 // when there is neither a display nor a terminal; 64 for events with another backend.
 Backend choose_backend(std::optional<Backend> asked, bool scripted);
 
-// The Qt window's code loaded on a helper thread from the moment this is made, so that
-// the backend choice's display probe and the reading of the record overlap it: when the
-// run is likely to show the Qt window (--backend qt, or the default with DISPLAY or
-// WAYLAND_DISPLAY set, without an event script). make_window_system takes what it
-// loaded. Nothing else changes: the choice, its refusals and their words are the same,
-// and the destructor waits for the helper, so a run that ends before (a refusal, an
-// error) ends as it would have. Nothing in builds without the Qt window.
-class WindowLoadAhead {
- public:
-  WindowLoadAhead(std::optional<Backend> asked, bool scripted);
-  ~WindowLoadAhead();
-  WindowLoadAhead(const WindowLoadAhead&) = delete;
-  WindowLoadAhead& operator=(const WindowLoadAhead&) = delete;
-
-  struct Pending;
-
- private:
-  std::unique_ptr<Pending> pending_;
-};
-
 // The window system of a run with a real window (qt, tty or win32); headless runs play their
 // script on a dialog::ScriptedWindowSystem of their own. Throws std::runtime_error when
 // the backend cannot start.

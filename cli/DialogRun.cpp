@@ -209,8 +209,6 @@ int run_dialog(const Options& o) {
   if (record_from_standard_input(o)) require_record_input("--record -");
   const std::string_view record_output = record_to_standard_output(o);
   if (!record_output.empty()) require_record_output(record_output);
-  // Qt's code loads while the display is probed and the record read.
-  const WindowLoadAhead load_ahead(o.backend, o.events.has_value());
   const Backend backend = choose_backend(o.backend, o.events.has_value());
   std::optional<RecordLock> lock;
   record::RecordBuffer record = locked_record(o, lock);

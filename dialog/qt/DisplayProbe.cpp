@@ -165,10 +165,6 @@ std::string shown_setting(const char* name) {
 
 }  // namespace
 
-void load_x11_probe_library() {
-  (void)xcb();
-}
-
 bool x11_reachable() {
   if (env("DISPLAY").empty()) return false;
   const Xcb* calls = xcb();

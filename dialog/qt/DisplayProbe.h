@@ -12,9 +12,6 @@ namespace zortana::dialog {
 // Whether the X server of DISPLAY accepts a connection (xcb_connect); false without
 // libxcb.
 bool x11_reachable();
-// Loads libxcb for x11_reachable ahead of it, so that a library load on another thread
-// (Qt's, say) does not hold up the probe; nothing more.
-void load_x11_probe_library();
 // Whether the socket of WAYLAND_DISPLAY (absolute, or in XDG_RUNTIME_DIR) accepts a
 // connection, or WAYLAND_SOCKET hands one over, and Qt has a Wayland platform plugin
 // to use it with (in its own plugin folder, QT_QPA_PLATFORM_PLUGIN_PATH or

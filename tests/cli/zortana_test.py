@@ -1254,12 +1254,11 @@ def group_console_interrupt():
           f"Ctrl+C: files {os.listdir(folder)}")
 
 
-def group_window_load_ahead():
-    """A run that is likely to show the Qt window loads its code while the display is
-    probed: a refusal still ends with 69 in the one line it always had (the probe's when
-    the display cannot be opened, even if the plugin could not load either), the record
-    as it was and nothing beside it; a plugin that cannot load is said in one line; a
-    default run whose display cannot be opened still shows on the terminal."""
+def group_window_refusals():
+    """A window run that cannot start ends with 69 in one line, the record as it was and
+    nothing beside it: the display probe's words when the display cannot be opened (even
+    where the Qt plugin could not load either), the plugin's when only it is missing. A
+    default run whose named display cannot be opened shows on the terminal instead."""
     if not backend_built("qt"):
         print("SKIP: the qt backend is not built")
         return SKIP
