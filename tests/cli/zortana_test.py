@@ -1268,6 +1268,74 @@ def group_console_interrupt():
           f"Ctrl+C: files {os.listdir(folder)}")
 
 
+def group_window_refusals():
+    """A window run that cannot start ends with 69 in one line, the record as it was and
+    nothing beside it: the display probe's words when the display cannot be opened (even
+    where the Qt plugin could not load either), the plugin's when only it is missing. A
+    default run whose named display cannot be opened shows on the terminal instead."""
+    if not backend_built("qt"):
+        print("SKIP: the qt backend is not built")
+        return SKIP
+    # A copy of the program with no Qt plugin beside it (nor in ../lib*/zortana).
+    lone = os.path.join(new_folder(), "bin")
+    os.mkdir(lone)
+    shutil.copy2(ZORTANA[-1], os.path.join(lone, "zortana"))
+    alone = ZORTANA[:-1] + [os.path.join(lone, "zortana")]
+    base = {k: v for k, v in os.environ.items()
+            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
+    unreachable = dict(base, DISPLAY=":4711", QT_QPA_PLATFORM="xcb")
+    cases = [
+        # what, program, arguments, environment, words of the one line
+        ("--backend qt, no X server", ZORTANA, ["--backend", "qt"], unreachable,
+         "--backend qt: the display cannot be opened (QT_QPA_PLATFORM='xcb', DISPLAY=':4711')"),
+        ("default, no X server, no terminal", ZORTANA, [], dict(base, DISPLAY=":4711"),
+         "no display and no terminal to show the dialog on (--backend headless with "
+         "--events scripts a run)"),
+        ("--backend qt, no X server, no plugin", alone, ["--backend", "qt"], unreachable,
+         "--backend qt: the display cannot be opened (QT_QPA_PLATFORM='xcb', DISPLAY=':4711')"),
+        ("--backend qt, no plugin", alone, ["--backend", "qt"],
+         dict(base, QT_QPA_PLATFORM="offscreen"),
+         "--backend qt: cannot load the Qt window system: libzortana-qt.so not found beside the "
+         "program"),
+    ]
+    for what, program, args, env, words in cases:
+        folder = new_folder()
+        path = os.path.join(folder, "rec.bin")
+        rec = bytes(blank_record())
+        with open(path, "wb") as f:
+            f.write(rec)
+        proc = subprocess.run(program + ["--no-sound", "--title", "changed", "--json",
+                                         "--record", path] + args,
+                              env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                              start_new_session=True, timeout=60)
+        lines = proc.stderr.decode("utf-8", "replace").splitlines()
+        check(proc.returncode == STATUS["unavailable"], f"{what}: exit {proc.returncode}")
+        check(lines == ["zortana: " + words], f"{what}: {lines}")
+        check(proc.stdout == b"", f"{what}: printed {proc.stdout!r}")
+        with open(path, "rb") as f:
+            check(f.read() == rec, f"{what}: record kept")
+        check(os.listdir(folder) == ["rec.bin"], f"{what}: files {os.listdir(folder)}")
+    if not backend_built("tty"):
+        return None
+    # The default with a display named that cannot be opened: the terminal dialog.
+    import pty
+    env = dict(base, DISPLAY=":4711", TERM="xterm", LC_ALL="C.UTF-8")
+    out_read, out_write = os.pipe()
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.dup2(out_write, 1)
+        os.execve(ZORTANA[0], ZORTANA + ["--no-sound", "--buttons", "yesno", "--json"], env)
+    os.close(out_write)
+    screen, sent = read_dialog_screen(fd, lambda: os.write(fd, b"\t\r"))
+    code = os.waitstatus_to_exitcode(wait_child(pid))
+    with os.fdopen(out_read, "rb") as f:
+        printed = f.read().decode("utf-8")
+    check(sent, f"default, no X server, a terminal: no dialog {screen[-200:]!r}")
+    check(code == 2, f"default, no X server, a terminal: exit {code}")
+    check('"ANSWER_BUTTON":2' in printed, f"default, no X server, a terminal: {printed!r}")
+    return None
+
+
 GROUPS = {name[len("group_"):]: f for name, f in globals().items() if name.startswith("group_")}
 
 if __name__ == "__main__":
