@@ -11,21 +11,11 @@ Usage: prepared_figures.py BUILD_DIR [ROUNDS] [PAUSE_MS]
 """
 
 import os
-import statistics
 import subprocess
 import sys
 
-
-def quartiles(values):
-    if len(values) < 2:
-        return values[0], values[0], values[0]
-    q1, q2, q3 = statistics.quantiles(values, n=4, method="inclusive")
-    return q2, q1, q3
-
-
-def spread(values, digits):
-    median, low, high = quartiles(values)
-    return f"{median:.{digits}f} ({low:.{digits}f}–{high:.{digits}f})"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from figures import spread  # noqa: E402
 
 
 def run(host, module, mode, pause):
