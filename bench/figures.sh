@@ -41,7 +41,9 @@ fi
 
 source tests/support/private_x.sh
 work=$(mktemp -d)
+keep_desktop=
 cleanup() {
+  if [ -n "$keep_desktop" ]; then kill "$keep_desktop" 2>/dev/null || true; fi
   if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
   stop_private_x || true
   rm -rf "$work"
@@ -59,6 +61,16 @@ if [ $wine_ready = 1 ]; then
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   fi
   wineserver -p >/dev/null 2>&1 </dev/null # one server for the whole run, not one per start
+  # Wine's desktop process ends a while after its last window, and the next Wine program
+  # would pay its start: between two rounds the others run for seconds, so the first Wine
+  # row of each round paid it and the second did not. A window kept open for the whole run
+  # keeps the desktop up for both alike (mapped before any measurement, so mapwait never
+  # takes it for a program's window).
+  wine "$ZORTANA_EXE" --backend win32 --no-sound --title figures-keep-desktop --buttons ok \
+    </dev/null >/dev/null 2>&1 &
+  keep_desktop=$!
+  timeout 120 xdotool search --sync --onlyvisible --name '^figures-keep-desktop$' >/dev/null ||
+    echo "figures.sh: Wine's desktop window did not appear" >&2
 fi
 
 version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo missing; }
