@@ -60,12 +60,24 @@ class Win32:
                           DISPLAY=display) for lane, display in enumerate(self.servers.displays)]
         with concurrent.futures.ThreadPoolExecutor(len(self.envs)) as pool:
             list(pool.map(self._new_prefix, self.envs))
-        probe = subprocess.run(["wine", self.exe, "--help"], env=self.envs[0],
-                               capture_output=True, text=True, timeout=120,
-                               stdin=subprocess.DEVNULL)
-        if probe.returncode != 0 or "--trace" not in probe.stdout:
-            raise RuntimeError(f"{self.exe} --help did not list --trace (exit "
-                               f"{probe.returncode}): not the command-line program")
+            # The program once in every prefix before the runs. On a loaded machine the
+            # first start in a new prefix has been seen to fail ("ShellExecuteEx failed"):
+            # that start is tried once more, and a prefix that still fails stops the suite
+            # with its reason rather than showing as a dialog that differs.
+            probes = list(pool.map(self._probe, self.envs))
+        for probe in probes:
+            if probe.returncode != 0 or "--trace" not in probe.stdout:
+                raise RuntimeError(f"{self.exe} --help did not list --trace (exit "
+                                   f"{probe.returncode}): not the command-line program; "
+                                   f"{probe.stderr.strip()}")
+
+    def _probe(self, env):
+        for _ in range(2):
+            probe = subprocess.run(["wine", self.exe, "--help"], env=env, capture_output=True,
+                                   text=True, timeout=120, stdin=subprocess.DEVNULL)
+            if probe.returncode == 0:
+                break
+        return probe
 
     def _new_prefix(self, env):
         quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
